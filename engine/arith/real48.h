@@ -1,0 +1,106 @@
+// Real48: the 6-byte floating-point number that every real value of KWO and
+// ZORVEL is.
+//
+// Storage form, least significant byte first: byte 0 is the exponent e biased
+// by 129; bytes 1..5 hold 39 fraction bits, least significant byte first; the
+// top bit of byte 5 is the sign. For e in 1..255 the value is
+// (-1)^sign * (1 + fraction / 2^39) * 2^(e - 129); e = 0 means zero whatever
+// the other bytes hold, and zero is written as six zero bytes. Seen as three
+// little-endian 16-bit words this is the form handed over at the boundary.
+//
+// Range: 2^-128 .. (2 - 2^-39) * 2^126; 40 significant bits; no infinity, no
+// NaN, no denormals. Every Real48 is exactly a double, which is how it is held
+// here: widening to extended precision is exact, and narrowing (Narrow) is the
+// only way in.
+#ifndef KWO_ENGINE_ARITH_REAL48_H_
+#define KWO_ENGINE_ARITH_REAL48_H_
+
+#include <cfloat>
+#include <cstdint>
+
+static_assert(LDBL_MANT_DIG == 64, "extended precision must be the x87 80-bit format");
+
+namespace arith {
+
+enum class Narrowing : uint8_t {
+  kOk,        // *out holds the rounded value (zero for magnitudes below 2^-128)
+  kOverflow,  // the rounded magnitude is 2^127 or more; *out is untouched
+  kInvalid,   // x is not a number; *out is untouched
+};
+
+class Real48;
+
+// Rounds x to the nearest 40-bit significand, ties away from zero; a rounded
+// magnitude below 2^-128 becomes zero without any report.
+inline Narrowing Narrow(long double x, Real48* out);
+
+class Real48 {
+ public:
+  constexpr Real48() = default;
+
+  // Exact decoding and encoding of the storage form.
+  static Real48 FromBytes(const uint8_t bytes[6]);
+  static Real48 FromWords(const uint16_t words[3]);
+  void ToBytes(uint8_t bytes[6]) const;
+  void ToWords(uint16_t words[3]) const;
+
+  // A double that is known to be a Real48 value already (at most 40
+  // significant bits, magnitude within range, or zero). Checked in debug
+  // builds; anything else must go through Narrow.
+  static Real48 FromExact(double value);
+
+  constexpr double ToDouble() const { return value_; }
+  constexpr long double Widen() const { return value_; }
+  constexpr bool IsZero() const { return value_ == 0.0; }
+  constexpr bool IsNegative() const { return value_ < 0.0; }
+
+  // Negation and absolute value are exact; the negation of zero is zero.
+  constexpr Real48 operator-() const { return Real48(value_ == 0.0 ? 0.0 : -value_); }
+  constexpr Real48 Abs() const { return Real48(value_ < 0.0 ? -value_ : value_); }
+
+  friend constexpr bool operator==(Real48 a, Real48 b) { return a.value_ == b.value_; }
+  friend constexpr bool operator!=(Real48 a, Real48 b) { return a.value_ != b.value_; }
+  friend constexpr bool operator<(Real48 a, Real48 b) { return a.value_ < b.value_; }
+  friend constexpr bool operator<=(Real48 a, Real48 b) { return a.value_ <= b.value_; }
+  friend constexpr bool operator>(Real48 a, Real48 b) { return a.value_ > b.value_; }
+  friend constexpr bool operator>=(Real48 a, Real48 b) { return a.value_ >= b.value_; }
+
+ private:
+  explicit constexpr Real48(double value) : value_(value) {}
+  friend Narrowing Narrow(long double x, Real48* out);
+
+  double value_ = 0.0;
+};
+
+// Veltkamp's splitting: x rounded to nearest at 64 - s bits, all in registers
+// (going through memory to cut the bits costs far more on 80-bit values).
+template <int s>
+inline long double SplitHigh(long double x) {
+  constexpr long double c = static_cast<long double>((1ULL << s) + 1);
+  long double p = x * c;
+  return (x - p) + p;
+}
+
+inline Narrowing Narrow(long double x, Real48* out) {
+  if (!(x == x)) return Narrowing::kInvalid;
+  if (x >= 0x1p127L || x <= -0x1p127L) return Narrowing::kOverflow;
+  long double r = SplitHigh<24>(x);
+  // A value with 41 significant bits that did not fit in 40 is an exact tie:
+  // take the neighbour away from zero.
+  if (r != x && SplitHigh<23>(x) == x) {
+    long double other = x + (x - r);
+    if ((x < 0) ? other < r : other > r) r = other;
+  }
+  long double a = r < 0 ? -r : r;
+  if (a >= 0x1p127L) return Narrowing::kOverflow;
+  out->value_ = a < 0x1p-128L ? 0.0 : static_cast<double>(r);
+  return Narrowing::kOk;
+}
+
+// Narrow for values that cannot overflow in practice (decoded constants,
+// pixel counts); an overflow or a NaN gives zero.
+Real48 NarrowOrZero(long double x);
+
+}  // namespace arith
+
+#endif  // KWO_ENGINE_ARITH_REAL48_H_
