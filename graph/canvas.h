@@ -1,0 +1,46 @@
+// The drawing surface that the graph draws on: just what axes, grids, labels
+// and curves use. Coordinates are pixels, x to the right and y downwards.
+#ifndef KWO_GRAPH_CANVAS_H_
+#define KWO_GRAPH_CANVAS_H_
+
+#include <cstdint>
+#include <string>
+
+namespace graph {
+
+struct TColor {
+  uint8_t Red = 0, Green = 0, Blue = 0;
+  friend bool operator==(TColor a, TColor b) {
+    return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
+  }
+  friend bool operator!=(TColor a, TColor b) { return !(a == b); }
+};
+
+enum TPenStyle : uint8_t { psSolid, psDot };
+
+class TCanvas {
+ public:
+  virtual ~TCanvas() = default;
+
+  virtual void MoveTo(int x, int y) = 0;
+  // Draws from the pen position to (x, y) with the pen, without painting the
+  // end pixel itself, and leaves the pen there.
+  virtual void LineTo(int x, int y) = 0;
+  // Fills x1..x2-1, y1..y2-1 with the brush and outlines it with the pen.
+  virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+  // Writes text (plain ASCII) with its top-left corner at (x, y), its
+  // background filled with the brush colour.
+  virtual void TextOut(int x, int y, const std::string& text) = 0;
+
+  virtual void SetPenColor(TColor color) = 0;
+  virtual void SetPenStyle(TPenStyle style) = 0;
+  virtual void SetPenWidth(int width) = 0;
+  virtual void SetBrushColor(TColor color) = 0;
+  virtual void SetFontName(const std::string& name) = 0;
+  virtual void SetFontSize(int points) = 0;
+  virtual void SetFontColor(TColor color) = 0;
+};
+
+}  // namespace graph
+
+#endif  // KWO_GRAPH_CANVAS_H_
