@@ -1,0 +1,89 @@
+// TGraph: a rectangular window on the world plane, drawn on a TCanvas.
+//
+// The window maps [Xmin, Xmax] x [Ymin, Ymax] onto Width x Height pixels,
+// x to the right and y upwards in the world, downwards on the surface. World
+// to pixel mapping goes through the program's copy of the guarded arithmetic
+// and is clamped to +-PixelLimit so that a far point still gives a line in
+// the right direction. Subclasses supply the curve through EvalPoint and
+// inherit Trace, which samples it and draws what falls inside the window.
+#ifndef KWO_GRAPH_GRAPH_H_
+#define KWO_GRAPH_GRAPH_H_
+
+#include <cstdint>
+#include <string>
+
+#include "arith/real48.h"
+#include "canvas.h"
+
+namespace graph {
+
+using arith::Real48;
+
+// The 16 colours of the palette, indexed by the colour fields; entry 5 is
+// 255, 0, 128.
+extern const TColor ColorTable[16];
+// Minimum spacing in pixels between two graduations: 20.0.
+extern const Real48 GradSpacingX, GradSpacingY;
+// Pixel coordinates are clamped to +-PixelLimit.
+constexpr int16_t PixelLimit = 32766;
+
+enum TGraphOption : int16_t { goAxes = 1, goDotGrid = 2, goLineGrid = 4 };
+enum TDrawMode : uint8_t { dmMove = 0, dmLine = 1, dmDotted = 2 };
+enum TTraceState : uint8_t { tsLifted = 0, tsInside = 1, tsOutside = 2 };
+
+class TGraph {
+ public:
+  // Init: a Width x Height surface showing -10..10 horizontally and the
+  // vertical range of the same scale centred on 0; pen at the centre.
+  TGraph(int16_t Width, int16_t Height);
+  // Done.
+  virtual ~TGraph();
+
+  // Background, then the grids and axes that Options asks for.
+  virtual void Draw(TCanvas& canvas);
+  // The point of curve `handle` at parameter t; ok false where undefined.
+  virtual void EvalPoint(int16_t handle, Real48 t, Real48& x, Real48& y, bool& ok) = 0;
+
+  // New surface size; the bounds stay and the scales follow.
+  void Resize(int16_t width, int16_t height);
+  // Sets the bounds, each pair put in order and widened when empty; keeps
+  // the previous bounds when the new ones cannot be scaled.
+  void SetBounds(Real48 x1, Real48 x2, Real48 y1, Real48 y2);
+  // Same pixels per unit on both axes, keeping the centre of the window.
+  void SetScale(Real48 pixels_per_unit);
+  // Guarded mapping, clamped to +-PixelLimit; also the way the pen moves.
+  void WorldToPixel(Real48 x, Real48 y, int16_t& px, int16_t& py);
+  void PixelToWorld(int16_t px, int16_t py, Real48& x, Real48& y) const;
+  // Graduation steps of the form 1, 2 or 5 times a power of ten, at least
+  // GradSpacingX (GradSpacingY) pixels apart; always positive.
+  Real48 AutoXgrad() const;
+  Real48 AutoYgrad() const;
+  // "(x;y)" of a pixel with as many decimals as the graduations call for.
+  std::string PositionText(int16_t px, int16_t py);
+  // Moves the pen to the pixel of (x, y), drawing a line (solid or dotted)
+  // from the previous pen position unless mode is dmMove.
+  void DrawTo(TCanvas& canvas, Real48 x, Real48 y, TDrawMode mode);
+  void DrawAxes(int16_t color, TCanvas& canvas);
+  void DrawDotGrid(int16_t color, TCanvas& canvas);
+  // Leaves CurveColor set to `color`.
+  void DrawLineGrid(int16_t color, TCanvas& canvas);
+  // Samples curve `handle` from x_from to x_to by `step` and draws the parts
+  // inside the window, with one segment across each crossing of its edge.
+  void Trace(TCanvas& canvas, int16_t handle, Real48 x_from, Real48 x_to, Real48 step);
+  // Whether a world point lies in the window, edges included.
+  bool InBounds(Real48 x, Real48 y) const;
+
+  // fields, all public, in this order
+  int16_t Width, Height;
+  int16_t BackColor = 15, CurveColor = 0, AxisColor = 0;
+  bool ColorOn = true;
+  int16_t Options = 0;
+  Real48 Xmin, Xmax, Ymin, Ymax;
+  int16_t PenX = 0, PenY = 0;
+  Real48 Xscale, Yscale;
+  Real48 Xgrad, Ygrad;
+};
+
+}  // namespace graph
+
+#endif  // KWO_GRAPH_GRAPH_H_
