@@ -1,0 +1,25 @@
+// Copying the current view to the system clipboard.
+#ifndef KWO_APP_CLIPBOARD_H_
+#define KWO_APP_CLIPBOARD_H_
+
+#include <QImage>
+#include <QString>
+
+class TFormKwo;
+
+// The graph drawn black on white with one-pixel lines, whatever the colour and
+// bold options, in a Format_Mono image of Graph's Width x Height. Graph's
+// ColorOn is restored before returning. Requires form.Graph.
+QImage MonoPicture(TFormKwo& form);
+
+// Replaces the clipboard's content with MonoPicture(form).
+void CopyPicture(TFormKwo& form);
+
+// The grid's selected range (or the current cell alone), one line per row, each
+// cell followed by a tab, each line cut to 255 characters and ended by CR LF.
+QString TableText(TFormKwo& form);
+
+// Replaces the clipboard's content with TableText(form) as plain text.
+void CopyTable(TFormKwo& form);
+
+#endif  // KWO_APP_CLIPBOARD_H_

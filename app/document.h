@@ -1,0 +1,22 @@
+// The curve document: the formulas, view bounds, graduations, grid style and the
+// colour and bold options, read from and written to a ".kwo" INI file.
+#ifndef KWO_APP_DOCUMENT_H_
+#define KWO_APP_DOCUMENT_H_
+
+#include <QString>
+
+class TFormKwo;
+
+// Reads fileName into form's document. A missing or unreadable file loads as an
+// empty document (slots emptied, grid none, colours on, bold off; bounds and
+// graduations kept). Bad formulas show their error box through SetFormula.
+// Does not repaint; the caller refreshes the view.
+void LoadDocument(TFormKwo& form, const QString& fileName);
+
+// Writes form's document into fileName, keeping every line of an existing file
+// that the document does not write. The file is replaced as a whole: on failure
+// the old file stays intact, "Ne peut écrire dans <fileName>" is shown through
+// form.ShowMessage and false is returned.
+bool SaveDocument(TFormKwo& form, const QString& fileName);
+
+#endif  // KWO_APP_DOCUMENT_H_
