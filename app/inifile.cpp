@@ -1,0 +1,154 @@
+#include "inifile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// Document files are small; anything larger is not one (and a device such as
+// a pipe could otherwise be read forever).
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+constexpr std::size_t npos = std::string::npos;
+
+std::string Trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == npos) return std::string();
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// True for a "[name]" line; name is what the brackets hold, trimmed.
+bool IsSectionHeader(const std::string& line, std::string* name = nullptr) {
+  const std::string text = Trim(line);
+  if (text.empty() || text[0] != '[') return false;
+  const std::size_t close = text.find(']');
+  if (close == npos) return false;
+  if (name) *name = Trim(text.substr(1, close - 1));
+  return true;
+}
+
+// True for a "key=value" line; key and value are trimmed.
+bool SplitKeyLine(const std::string& line, std::string& key, std::string& value) {
+  const std::size_t equal = line.find('=');
+  if (equal == npos) return false;
+  key = Trim(line.substr(0, equal));
+  value = Trim(line.substr(equal + 1));
+  return true;
+}
+
+}  // namespace
+
+TIniDocument::TIniDocument(const std::string& bytes) {
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t newline = bytes.find('\n', start);
+    if (newline == npos) {
+      Lines.push_back({bytes.substr(start), std::string()});
+      break;
+    }
+    const bool crlf = newline > start && bytes[newline - 1] == '\r';
+    const std::size_t textEnd = crlf ? newline - 1 : newline;
+    Lines.push_back({bytes.substr(start, textEnd - start), crlf ? "\r\n" : "\n"});
+    start = newline + 1;
+  }
+}
+
+bool TIniDocument::LoadFile(const QString& fileName) {
+  Lines.clear();
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray data = file.read(kMaxFileSize + 1);
+  if (file.error() != QFileDevice::NoError || data.size() > kMaxFileSize) return false;
+  *this = TIniDocument(data.toStdString());
+  return true;
+}
+
+bool TIniDocument::SaveFile(const QString& fileName) const {
+  // QSaveFile writes a temporary file beside fileName, syncs it and renames it
+  // over fileName; a short write makes commit() discard it.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const std::string bytes = Bytes();
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  return file.commit();
+}
+
+std::string TIniDocument::Read(const std::string& section, const std::string& key,
+                               const std::string& defaultValue) const {
+  const std::size_t header = FindSection(section);
+  if (header == npos) return defaultValue;
+  const std::size_t line = FindKey(header, key);
+  if (line == npos) return defaultValue;
+  std::string name, value;
+  SplitKeyLine(Lines[line].Text, name, value);
+  if (value.size() > kMaxValue) value.resize(kMaxValue);
+  return value;
+}
+
+void TIniDocument::Write(const std::string& section, const std::string& key,
+                         const std::string& value) {
+  const std::string text = key + "=" + value;
+  std::size_t header = FindSection(section);
+  if (header == npos) {
+    InsertLine(Lines.size(), "[" + section + "]");
+    header = Lines.size() - 1;
+  }
+  const std::size_t line = FindKey(header, key);
+  if (line != npos) {
+    Lines[line].Text = text;
+  } else {
+    InsertLine(SectionEnd(header), text);
+  }
+}
+
+std::string TIniDocument::Bytes() const {
+  std::string bytes;
+  for (const TLine& line : Lines) bytes += line.Text + line.End;
+  return bytes;
+}
+
+std::size_t TIniDocument::FindSection(const std::string& section) const {
+  std::string name;
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    if (IsSectionHeader(Lines[i].Text, &name) && SameName(name, section)) return i;
+  }
+  return npos;
+}
+
+std::size_t TIniDocument::FindKey(std::size_t header, const std::string& key) const {
+  std::string name, value;
+  for (std::size_t i = header + 1; i < Lines.size() && !IsSectionHeader(Lines[i].Text); ++i) {
+    if (SplitKeyLine(Lines[i].Text, name, value) && SameName(name, key)) return i;
+  }
+  return npos;
+}
+
+std::size_t TIniDocument::SectionEnd(std::size_t header) const {
+  std::size_t end = header + 1;
+  for (std::size_t i = header + 1; i < Lines.size() && !IsSectionHeader(Lines[i].Text); ++i) {
+    if (!Trim(Lines[i].Text).empty()) end = i + 1;
+  }
+  return end;
+}
+
+void TIniDocument::InsertLine(std::size_t index, const std::string& text) {
+  const std::string end = NewLineEnd();
+  // Only the last line can lack a line end; it needs one before a line follows it.
+  if (index == Lines.size() && !Lines.empty() && Lines.back().End.empty()) Lines.back().End = end;
+  Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(index), TLine{text, end});
+}
+
+std::string TIniDocument::NewLineEnd() const {
+  return (Lines.empty() || Lines.front().End.empty()) ? "\r\n" : Lines.front().End;
+}
