@@ -58,7 +58,10 @@ class TGraph {
   // GradSpacingX (GradSpacingY) pixels apart; always positive.
   Real48 AutoXgrad() const;
   Real48 AutoYgrad() const;
-  // "(x;y)" of a pixel with as many decimals as the graduations call for.
+  // Xgrad and Ygrad of 0 or less become the automatic steps and stay so.
+  void SetAutoSteps();
+  // "(x;y)" of a pixel with as many decimals as the graduations call for;
+  // sets the automatic steps first.
   std::string PositionText(int16_t px, int16_t py);
   // Moves the pen to the pixel of (x, y), drawing a line (solid or dotted)
   // from the previous pen position unless mode is dmMove.

@@ -1,0 +1,108 @@
+// The empty graph: background, then axes with graduations and labels.
+#include <cmath>
+
+#include "arith/decimal.h"
+#include "graph.h"
+#include "internal.h"
+
+namespace graph {
+
+namespace {
+
+constexpr int kLabelLength = 10;
+
+// Decimals of the labels: none for steps of 1 and more, else enough to
+// show the step's first significant digit.
+int LabelDecimals(Real48 step) {
+  Real48 e = Log10Held(step.Widen());
+  return e.IsNegative() ? static_cast<int>(std::trunc(-e.Widen())) + 1 : 0;
+}
+
+void Label(TCanvas& canvas, int x, int y, Real48 v, int decimals) {
+  std::string text = arith::FixedText(v, decimals).substr(0, kLabelLength);
+  if (v > Real48()) text = ("+" + text).substr(0, kLabelLength);
+  canvas.TextOut(x, y, text);
+}
+
+// Calls visit(v) for v = origin + step, origin + 2 step, ... before end.
+template <typename Visit>
+void Graduate(const TGraph& g, Real48 origin, Real48 step, Real48 end, Visit visit) {
+  if (Advance(origin, step)) Walk(origin, step, end, LoopLimit(g), visit);
+}
+
+// A line between two world points, ending in an arrow head whose second
+// stroke goes to (dx, dy) from the tip; the first always goes to (-4, 4).
+void Arrow(TGraph& g, TCanvas& canvas, Real48 x1, Real48 y1, Real48 x2, Real48 y2, int dx,
+           int dy) {
+  int16_t px, py;
+  g.WorldToPixel(x1, y1, px, py);
+  canvas.MoveTo(px, py);
+  g.WorldToPixel(x2, y2, px, py);
+  canvas.LineTo(px, py);
+  canvas.LineTo(px - 4, py + 4);
+  canvas.MoveTo(px, py);
+  canvas.LineTo(px + dx, py + dy);
+}
+
+}  // namespace
+
+void TGraph::Draw(TCanvas& canvas) {
+  TColor back = PaletteColor(ShownColor(*this, BackColor, 15));
+  canvas.SetBrushColor(back);
+  canvas.SetPenColor(back);
+  canvas.Rectangle(0, 0, Width, Height);
+  int16_t color = ShownColor(*this, AxisColor, 0);
+  static constexpr struct {
+    TGraphOption option;
+    void (TGraph::*draw)(int16_t, TCanvas&);
+  } kPictures[] = {
+      {goAxes, &TGraph::DrawAxes},
+      {goDotGrid, &TGraph::DrawDotGrid},
+      {goLineGrid, &TGraph::DrawLineGrid},
+  };
+  for (const auto& picture : kPictures) {
+    if (Options & picture.option) {
+      SetAutoSteps();
+      (this->*picture.draw)(color, canvas);
+    }
+  }
+}
+
+void TGraph::DrawAxes(int16_t color, TCanvas& canvas) {
+  canvas.SetPenColor(PaletteColor(color));
+  canvas.SetPenStyle(psSolid);
+  canvas.SetFontColor(PaletteColor(color));
+  canvas.SetFontName("Arial");
+  canvas.SetFontSize(8);
+  int nx = LabelDecimals(Xgrad);
+  int ny = LabelDecimals(Ygrad);
+  Real48 ax = AxisPosition(Xmin, Xmax);
+  Real48 ay = AxisPosition(Ymin, Ymax);
+  Arrow(*this, canvas, Xmin, ay, Xmax, ay, -4, -4);
+  Arrow(*this, canvas, ax, Ymin, ax, Ymax, 4, 4);
+
+  auto x_tick = [&](Real48 x) {
+    int16_t px, py;
+    WorldToPixel(x, ay, px, py);
+    canvas.MoveTo(px, py - 4);
+    canvas.LineTo(px, py + 4);
+    Label(canvas, px + 2, py - 14, x, nx);
+  };
+  Graduate(*this, ax, Xgrad, Xmax, x_tick);
+  Graduate(*this, ax, -Xgrad, Xmin, x_tick);
+
+  // Ticks below the crossing are half as long as those above it.
+  auto y_tick = [&](int half) {
+    return [&, half](Real48 y) {
+      int16_t px, py;
+      WorldToPixel(ax, y, px, py);
+      canvas.MoveTo(px + half, py);
+      canvas.LineTo(px - half, py);
+      Label(canvas, px + 4, py, y, ny);
+    };
+  };
+  Graduate(*this, ay, Ygrad, Ymax, y_tick(4));
+  Graduate(*this, ay, -Ygrad, Ymin, y_tick(2));
+}
+
+}  // namespace graph

@@ -1,0 +1,45 @@
+#include "internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace graph {
+
+TColor PaletteColor(int number) {
+  return number >= 0 && number < 16 ? ColorTable[number] : ColorTable[0];
+}
+
+int16_t ShownColor(const TGraph& graph, int16_t number, int16_t monochrome) {
+  return graph.ColorOn ? number : monochrome;
+}
+
+TColor CurvePenColor(const TGraph& graph) {
+  return PaletteColor(ShownColor(graph, graph.CurveColor, 0));
+}
+
+Real48 AxisPosition(Real48 lo, Real48 hi) {
+  Real48 zero;
+  return lo < zero && zero < hi ? zero : lo;
+}
+
+Real48 Log10Held(long double v) {
+  return arith::NarrowOrZero(std::log(v) / std::log(10.0L));
+}
+
+bool Advance(Real48& v, Real48 step) {
+  Real48 next;
+  if (arith::Narrow(v.Widen() + step.Widen(), &next) != arith::Narrowing::kOk) return false;
+  if (next == v) return false;
+  v = next;
+  return true;
+}
+
+int LoopLimit(const TGraph& graph) {
+  return 4 * (std::max<int>(graph.Width, 0) + std::max<int>(graph.Height, 0)) + 16;
+}
+
+int MarkLimit(const TGraph& graph) {
+  return 4 * (std::max<int>(graph.Width, 0) + 1) * (std::max<int>(graph.Height, 0) + 1);
+}
+
+}  // namespace graph

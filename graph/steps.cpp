@@ -1,0 +1,71 @@
+// Automatic graduation steps and the mouse-position text.
+#include <cmath>
+
+#include "arith/decimal.h"
+#include "graph.h"
+#include "internal.h"
+
+namespace graph {
+
+namespace {
+
+const Real48 kSmallest = Real48::FromExact(0x1p-128);
+
+// ln 10 held as Real48: slightly above the true value, which puts an exact
+// power of ten above 1 just below its whole logarithm.
+Real48 Ln10() {
+  static const Real48 ln10 = arith::NarrowOrZero(std::log(10.0L));
+  return ln10;
+}
+
+// The power of ten whose exponent is log10 s rounded down (an exponent of
+// exactly -1 still goes one lower). Too small for Real48, it is the
+// smallest Real48, so that the step stays positive.
+Real48 PowerOfTenBelow(Real48 s) {
+  if (!(s > Real48())) return kSmallest;
+  long double l = Ln10().Widen();
+  Real48 e = arith::NarrowOrZero(std::log(s.Widen()) / l);
+  long double whole = e.IsNegative() ? -1 - std::trunc(-e.Widen()) : std::trunc(e.Widen());
+  Real48 p = arith::NarrowOrZero(std::exp(whole * l));
+  return p.IsZero() ? kSmallest : p;
+}
+
+Real48 AutoGrad(Real48 lo, Real48 hi, Real48 scale, Real48 spacing) {
+  Real48 p = PowerOfTenBelow(arith::NarrowOrZero((hi.Widen() - lo.Widen()) / 10));
+  for (long double factor : {2.0L, 2.5L, 2.0L}) {
+    if (p.Widen() * scale.Widen() < spacing.Widen()) p = arith::NarrowOrZero(p.Widen() * factor);
+  }
+  return p;
+}
+
+// Decimals of the mouse position: one more than a tenth of the step needs.
+int PositionDecimals(Real48 step) {
+  Real48 d = Log10Held(step.Widen() / 10);
+  if (d.IsNegative()) return static_cast<int>(std::trunc(-d.Widen())) + 1;
+  return d.Widen() > 0.5L ? 0 : 1;
+}
+
+std::string CoordinateText(Real48 v, Real48 step) {
+  return arith::FixedText(v, PositionDecimals(step)).substr(0, 40);
+}
+
+}  // namespace
+
+Real48 TGraph::AutoXgrad() const { return AutoGrad(Xmin, Xmax, Xscale, GradSpacingX); }
+
+Real48 TGraph::AutoYgrad() const { return AutoGrad(Ymin, Ymax, Yscale, GradSpacingY); }
+
+void TGraph::SetAutoSteps() {
+  Real48 zero;
+  if (Xgrad <= zero) Xgrad = AutoXgrad();
+  if (Ygrad <= zero) Ygrad = AutoYgrad();
+}
+
+std::string TGraph::PositionText(int16_t px, int16_t py) {
+  SetAutoSteps();
+  Real48 x, y;
+  PixelToWorld(px, py, x, y);
+  return "(" + CoordinateText(x, Xgrad) + ";" + CoordinateText(y, Ygrad) + ")";
+}
+
+}  // namespace graph
