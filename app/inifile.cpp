@@ -47,6 +47,33 @@ bool SplitKeyLine(const std::string& line, std::string& key, std::string& value)
   return true;
 }
 
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "0x" and 1..8 hex digits; 0xFFFFFFFF is -1.
+bool ParseHex(const std::string& text, int32_t& value) {
+  if (text.size() < 3 || text.size() > 10 || text[0] != '0' || LowerAscii(text[1]) != 'x') return false;
+  for (std::size_t i = 2; i < text.size(); ++i) {
+    if (!IsHexDigit(text[i])) return false;
+  }
+  value = static_cast<int32_t>(std::stoul(text.substr(2), nullptr, 16));
+  return true;
+}
+
+// [+-] and decimal digits, within the range of int32_t.
+bool ParseDecimal(const std::string& text, int32_t& value) {
+  const std::size_t digits = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+  if (text.size() == digits || text.size() - digits > 10) return false;
+  for (std::size_t i = digits; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  const long long number = std::stoll(text);
+  if (number < INT32_MIN || number > INT32_MAX) return false;
+  value = static_cast<int32_t>(number);
+  return true;
+}
+
 }  // namespace
 
 TIniDocument::TIniDocument(const std::string& bytes) {
@@ -94,6 +121,13 @@ std::string TIniDocument::Read(const std::string& section, const std::string& ke
   SplitKeyLine(Lines[line].Text, name, value);
   if (value.size() > kMaxValue) value.resize(kMaxValue);
   return value;
+}
+
+int32_t TIniDocument::ReadInteger(const std::string& section, const std::string& key,
+                                  int32_t defaultValue) const {
+  const std::string text = Read(section, key, std::string());
+  int32_t value = 0;
+  return (ParseHex(text, value) || ParseDecimal(text, value)) ? value : defaultValue;
 }
 
 void TIniDocument::Write(const std::string& section, const std::string& key,

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ class TIniDocument {
   // The value of key in section, or defaultValue when either is absent.
   std::string Read(const std::string& section, const std::string& key,
                    const std::string& defaultValue) const;
+
+  // The value of key read as a 32-bit integer: [+-]decimal digits, or '0x'
+  // (either case) and 1 to 8 hexadecimal digits. defaultValue when the key is
+  // absent or its value is not such an integer (also when out of range).
+  int32_t ReadInteger(const std::string& section, const std::string& key,
+                      int32_t defaultValue) const;
 
   // Sets key in section to value. key and value hold no line end.
   void Write(const std::string& section, const std::string& key, const std::string& value);

@@ -45,6 +45,24 @@ TEST(IniDocument, Read) {
   }
 }
 
+TEST(IniDocument, ReadInteger) {
+  struct Case { std::string value; int32_t expected; };
+  const Case cases[] = {
+      {"1", 1},          {"+1", 1},          {"-12", -12},      {"  7 ", 7},
+      {"0x1", 1},        {"0X1f", 31},       {"0xFFFFFFFF", -1}, {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      // not integers: the default
+      {"", 99},          {"1.0", 99},        {"1a", 99},        {"0x", 99},
+      {"0x123456789", 99}, {"2147483648", 99}, {"-", 99},        {"-0x1", 99},
+      {"1 2", 99},       {"x1", 99},
+  };
+  for (const Case& c : cases) {
+    const TIniDocument ini("[kwo]\r\npoints=" + c.value + "\r\n");
+    EXPECT_EQ(ini.ReadInteger("kwo", "points", 99), c.expected) << '"' << c.value << '"';
+  }
+  EXPECT_EQ(TIniDocument().ReadInteger("kwo", "points", 5), 5);
+}
+
 struct WriteCase {
   const char* name;
   std::string before, key, value, after;
