@@ -1,1 +1,141 @@
-// (being written)
+// The twelve exports: copies across the boundary, the answers to bad handles
+// and bad calls, and a guard so that no exception ever reaches a C caller.
+#include "zorvel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "format_real.h"
+#include "formula.h"
+#include "parser.h"
+#include "symbols.h"
+
+namespace {
+
+constexpr size_t kMaxText = 255;
+constexpr std::string_view kBadHandleText = "Identificateur de formule incorrect.";
+
+std::string_view TextOf(const uint8_t* text) {
+  return std::string_view(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+void WriteText(std::string_view text, uint8_t* result) {
+  size_t length = std::min(text.size(), kMaxText);
+  result[0] = static_cast<uint8_t>(length);
+  std::memcpy(result + 1, text.data(), length);
+}
+
+arith::Real48 Inward(Real48 value) { return arith::Real48::FromWords(value.w); }
+
+Real48 Outward(arith::Real48 value) {
+  Real48 words;
+  value.ToWords(words.w);
+  return words;
+}
+
+// Runs body; if anything is thrown, runs fallback (which must not throw).
+template <typename Body, typename Fallback>
+void Guarded(Body body, Fallback fallback) noexcept {
+  try {
+    body();
+  } catch (...) {
+    fallback();
+  }
+}
+
+template <typename Body>
+void Guarded(Body body) noexcept {
+  Guarded(body, [] {});
+}
+
+}  // namespace
+
+Real48 CALC(const uint8_t* text, ZBool* failed) {
+  Real48 value{};
+  if (text == nullptr || failed == nullptr) {
+    if (failed != nullptr) *failed = 1;
+    return value;
+  }
+  Guarded(
+      [&] {
+        bool calc_failed = true;
+        value = Outward(zorvel::Calc(TextOf(text), &calc_failed));
+        *failed = calc_failed;
+      },
+      [&] {
+        value = Real48{};
+        *failed = 1;
+      });
+  return value;
+}
+
+void GETCALCERRORMSG(uint8_t result[256]) {
+  if (result == nullptr) return;
+  Guarded([&] { WriteText(zorvel::CalcErrorMessage(), result); }, [&] { result[0] = 0; });
+}
+
+void MODERADIAN(ZBool radian) { zorvel::SetRadianMode(radian != 0); }
+
+void FORMATEREAL(Real48 value, uint8_t digits, uint8_t result[256]) {
+  if (result == nullptr) return;
+  Guarded([&] { WriteText(zorvel::FormatReal(Inward(value), digits), result); },
+          [&] { result[0] = 0; });
+}
+
+FormulaHandle CREATEFORMULE(void) {
+  FormulaHandle handle = 0;
+  Guarded([&] { handle = zorvel::CreateFormula(); });
+  return handle;
+}
+
+void DESTROYFORMUL(FormulaHandle* handle) {
+  if (handle != nullptr) zorvel::DestroyFormula(handle);
+}
+
+void COMPILE(FormulaHandle handle, const uint8_t* text) {
+  zorvel::TFormula* formula = zorvel::FindFormula(handle);
+  if (formula == nullptr || text == nullptr) return;
+  Guarded([&] { formula->Compile(TextOf(text)); });
+}
+
+void DEFVAR(FormulaHandle handle, const uint8_t* name, Real48 value) {
+  zorvel::TFormula* formula = zorvel::FindFormula(handle);
+  if (formula == nullptr || name == nullptr) return;
+  Guarded([&] { formula->DefineVariable(TextOf(name).substr(0, zorvel::kNameLength), Inward(value)); });
+}
+
+void EVAL(FormulaHandle handle, Real48* value, ZBool* failed) {
+  zorvel::TFormula* formula = zorvel::FindFormula(handle);
+  if (formula == nullptr || value == nullptr || failed == nullptr) {
+    if (value != nullptr) *value = Real48{};
+    if (failed != nullptr) *failed = 1;
+    return;
+  }
+  Guarded(
+      [&] {
+        *value = Outward(formula->Evaluate());
+        *failed = !formula->IsValid();
+      },
+      [&] {
+        *value = Real48{};
+        *failed = 1;
+      });
+}
+
+void GETERRORMSG(FormulaHandle handle, uint8_t result[256]) {
+  if (result == nullptr) return;
+  zorvel::TFormula* formula = zorvel::FindFormula(handle);
+  if (formula == nullptr) {
+    WriteText(kBadHandleText, result);
+    return;
+  }
+  Guarded([&] { WriteText(formula->TakeErrorText(), result); }, [&] { result[0] = 0; });
+}
+
+ZBool ISVALID(FormulaHandle handle) {
+  zorvel::TFormula* formula = zorvel::FindFormula(handle);
+  return formula != nullptr && formula->IsValid();
+}
+
+int WEP(int /*exit_type*/) { return 1; }

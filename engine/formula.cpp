@@ -1,1 +1,107 @@
-// (being written)
+#include "formula.h"
+
+#include <new>
+#include <utility>
+
+#include "arith/calc_error.h"
+#include "arith/primitives.h"
+#include "parser.h"
+
+namespace zorvel {
+
+namespace {
+
+constexpr std::string_view kNothingToDo = "Pas de calcul \xE0 faire.";
+
+std::unique_ptr<TFormula> FormulaTable[kFormulaSlots];
+
+// ParseFormula, with memory exhaustion reported as a compile error.
+std::unique_ptr<TNode> Parse(std::string_view text, TSymbolTable* table) {
+  try {
+    return std::unique_ptr<TNode>(ParseFormula(text, table));
+  } catch (const std::bad_alloc&) {
+    CompileError = ceOutOfMemory;
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+TFormula::TFormula() : Symbols(NewStandardTable()) {
+  if (!Symbols) throw std::bad_alloc();
+}
+
+void TFormula::Compile(std::string_view text) {
+  Tree.reset();
+  Tree = Parse(text, Symbols.get());
+  if (CompileError != 0) ErrorText = CompileErrorText();
+}
+
+void TFormula::DefineVariable(std::string_view name, Real48 value) {
+  Symbols->DefineVariable(name, value);
+}
+
+Real48 TFormula::Evaluate() {
+  if (!Tree) {
+    ErrorText = kNothingToDo;
+    return Real48();
+  }
+  Real48 value = Tree->Eval();
+  if (arith::TakeCalcError()) ErrorText = arith::CalcErrorText();
+  return value;
+}
+
+std::string TFormula::TakeErrorText() {
+  std::string text = std::move(ErrorText);
+  ErrorText.clear();
+  return text;
+}
+
+FormulaHandle CreateFormula() {
+  for (int i = 0; i < kFormulaSlots; ++i) {
+    if (FormulaTable[i]) continue;
+    try {
+      FormulaTable[i] = std::make_unique<TFormula>();
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    return static_cast<FormulaHandle>(i + 1);
+  }
+  return 0;
+}
+
+void DestroyFormula(FormulaHandle* handle) {
+  if (*handle >= 1 && *handle <= kFormulaSlots) FormulaTable[*handle - 1].reset();
+  *handle = 0;
+}
+
+TFormula* FindFormula(FormulaHandle handle) {
+  if (handle < 1 || handle > kFormulaSlots) return nullptr;
+  return FormulaTable[handle - 1].get();
+}
+
+Real48 Calc(std::string_view text, bool* failed) {
+  CompileError = 0;
+  std::unique_ptr<TSymbolTable> table = NewStandardTable();
+  std::unique_ptr<TNode> tree;
+  if (table) {
+    tree = Parse(text, table.get());
+  } else {
+    CompileError = ceOutOfMemory;
+  }
+  if (CompileError != 0) {
+    *failed = true;
+    return Real48();
+  }
+  Real48 value = tree->Eval();
+  *failed = arith::TakeCalcError();
+  return value;
+}
+
+std::string_view CalcErrorMessage() {
+  return CompileError != 0 ? CompileErrorText() : arith::CalcErrorText();
+}
+
+void SetRadianMode(bool radian) { arith::DegreeMode = radian ? 0 : 1; }
+
+}  // namespace zorvel

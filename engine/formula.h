@@ -1,0 +1,87 @@
+// Formulas behind handles: the engine's 50 slots, each formula with its own
+// symbol table, its compiled tree and its pending error text, and the
+// one-shot calculation. The exports of zorvel.h are a thin layer over this.
+//
+// Engine-global state, shared by every formula and by Calc without locks:
+// CompileError (parser.h), arith::CalcError and arith::LastCalcError
+// (arith/calc_error.h), arith::DegreeMode (arith/primitives.h).
+#ifndef KWO_ENGINE_FORMULA_H_
+#define KWO_ENGINE_FORMULA_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "arith/real48.h"
+#include "symbols.h"
+#include "tree.h"
+
+namespace zorvel {
+
+using FormulaHandle = int16_t;  // 1..kFormulaSlots; 0 = none
+constexpr int kFormulaSlots = 50;
+
+class TFormula {
+ public:
+  // Init: a standard symbol table, no tree, nothing pending. Throws
+  // std::bad_alloc when the table cannot be made.
+  TFormula();
+  // Done: the tree, then the symbol table (the tree points into it).
+  ~TFormula() = default;
+  TFormula(const TFormula&) = delete;
+  TFormula& operator=(const TFormula&) = delete;
+
+  // Replaces the tree by the one of text. On failure there is no tree and
+  // the compile error's text replaces the pending one. A successful compile
+  // leaves a pending text in place, and a code already in CompileError makes
+  // the compile fail with it. Memory exhaustion fails with ceOutOfMemory.
+  void Compile(std::string_view text);
+
+  // The name (cut to 20 characters) becomes a variable holding value; the
+  // compiled tree sees it at its next evaluation.
+  void DefineVariable(std::string_view name, Real48 value);
+
+  // The tree's value. A run-time error's text, or "Pas de calcul à faire."
+  // when there is no tree (the value is then 0), replaces the pending text.
+  Real48 Evaluate();
+
+  // The pending text, which is removed.
+  std::string TakeErrorText();
+
+  // A tree and no pending text.
+  bool IsValid() const { return Tree != nullptr && ErrorText.empty(); }
+
+  std::unique_ptr<TSymbolTable> Symbols;  // never null
+  std::unique_ptr<TNode> Tree;
+  std::string ErrorText;  // Windows-1252, at most 255 characters; empty = none
+};
+
+// A new formula in the lowest free slot; 0 when all slots are in use or
+// memory runs out.
+FormulaHandle CreateFormula();
+
+// Destroys the formula of a valid handle, empties a slot numbered 1..50 and
+// sets *handle to 0 in every case.
+void DestroyFormula(FormulaHandle* handle);
+
+// The formula of a handle, or null when it is outside 1..50 or its slot is
+// empty.
+TFormula* FindFormula(FormulaHandle handle);
+
+// One-shot calculation of text against a fresh standard table (so no
+// variable is known). Clears CompileError first. A compile error leaves its
+// code in CompileError and gives 0; otherwise *failed tells whether the
+// evaluation failed, its code then being in arith::LastCalcError.
+Real48 Calc(std::string_view text, bool* failed);
+
+// The pending compile error's text, which resets CompileError, or else the
+// text of arith::LastCalcError ("R.A.S" when it is 0), which stays.
+std::string_view CalcErrorMessage();
+
+// Angles in radians (true) or degrees for every evaluation from now on.
+void SetRadianMode(bool radian);
+
+}  // namespace zorvel
+
+#endif  // KWO_ENGINE_FORMULA_H_
