@@ -1,0 +1,122 @@
+// Evaluation and compile time of the reference formulas: ZORVEL through its
+// exports and through its inner tree, and the hand-written lower bounds.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engines.h"
+#include "formulas.h"
+#include "sweep.h"
+#include "zorvel.h"
+
+namespace bench {
+
+namespace {
+
+const uint8_t kX[] = {1, 'X'};
+
+// The engine's short string: a length byte, then the characters.
+class TShortString {
+ public:
+  explicit TShortString(const std::string& text) : bytes_(1, static_cast<char>(text.size())) { bytes_ += text; }
+  const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(bytes_.data()); }
+
+ private:
+  std::string bytes_;
+};
+
+::Real48 ToEngine(Real48 value) {
+  ::Real48 r;
+  value.ToWords(r.w);
+  return r;
+}
+
+// One formula through the exports, called as the program calls them: the
+// program's own Real48 converted at the boundary in both directions, the
+// pending text taken after each failure.
+class TAbiEngine {
+ public:
+  explicit TAbiEngine(const TReferenceFormula& formula) : handle_(CREATEFORMULE()) {
+    if (handle_ == 0) {
+      error_ = "no free formula";
+      return;
+    }
+    MODERADIAN(1);
+    DEFVAR(handle_, kX, ToEngine(Real48()));
+    COMPILE(handle_, TShortString(formula.Text).data());
+    if (!ISVALID(handle_)) {
+      GETERRORMSG(handle_, message_);
+      error_ = "does not compile: " + std::string(message_ + 1, message_ + 1 + message_[0]);
+    }
+  }
+  ~TAbiEngine() { DESTROYFORMUL(&handle_); }
+  TAbiEngine(const TAbiEngine&) = delete;
+  TAbiEngine& operator=(const TAbiEngine&) = delete;
+
+  const std::string& Error() const { return error_; }
+  FormulaHandle Handle() const { return handle_; }
+
+  void Sweep(std::vector<THandValue>& ys) {
+    const std::vector<Real48>& xs = SweepX();
+    for (size_t i = 0; i < xs.size(); ++i) {
+      DEFVAR(handle_, kX, ToEngine(xs[i]));
+      ::Real48 y;
+      ZBool failed;
+      EVAL(handle_, &y, &failed);
+      if (failed) GETERRORMSG(handle_, message_);
+      ys[i] = THandValue{Real48::FromWords(y.w), failed != 0};
+    }
+  }
+
+ private:
+  FormulaHandle handle_;
+  std::string error_;
+  uint8_t message_[256];
+};
+
+class TNativeEngine {
+ public:
+  explicit TNativeEngine(const TReferenceFormula& formula) : formula_(formula) {}
+  const std::string& Error() const { return error_; }
+  void Sweep(std::vector<double>& ys) { formula_.NativeSweep(SweepXDouble(), ys); }
+
+ private:
+  const TReferenceFormula& formula_;
+  std::string error_;
+};
+
+class THandEngine {
+ public:
+  explicit THandEngine(const TReferenceFormula& formula) : formula_(formula) {}
+  const std::string& Error() const { return error_; }
+  void Sweep(std::vector<THandValue>& ys) { formula_.HandSweep(SweepX(), ys); }
+
+ private:
+  const TReferenceFormula& formula_;
+  std::string error_;
+};
+
+void CompileThroughAbi(benchmark::State& state, const TReferenceFormula& formula) {
+  TAbiEngine engine(formula);
+  if (!engine.Error().empty()) {
+    state.SkipWithError(engine.Error().c_str());
+    return;
+  }
+  TShortString text(formula.Text);
+  for (auto _ : state) COMPILE(engine.Handle(), text.data());
+  if (!ISVALID(engine.Handle())) state.SkipWithError("a later compile failed");
+}
+
+}  // namespace
+
+void RegisterEngineBenchmarks() {
+  RegisterSweeps<THandValue, TAbiEngine>("zorvel_abi");
+  RegisterSweeps<double, TNativeEngine>("double");
+  RegisterSweeps<THandValue, THandEngine>("real48");
+  for (const TReferenceFormula& formula : ReferenceFormulas()) {
+    benchmark::RegisterBenchmark((std::string("compile/zorvel/") + formula.Id).c_str(), CompileThroughAbi, formula);
+  }
+}
+
+}  // namespace bench

@@ -1,0 +1,173 @@
+#include "formulas.h"
+
+#include <cmath>
+
+namespace bench {
+
+namespace {
+
+const Real48 kOne = arith::NarrowOrZero(1);
+const Real48 kTwo = arith::NarrowOrZero(2);
+const Real48 kThree = arith::NarrowOrZero(3);
+const Real48 kFive = arith::NarrowOrZero(5);
+const Real48 kSeven = arith::NarrowOrZero(7);
+
+// The trees the parser builds, step by step in evaluation order.
+
+THandValue F1(Real48 x) {  // X²
+  THandSteps s;
+  return s.Result(s.Car(x));
+}
+
+THandValue F2(Real48 x) {  // SIN(X)*EXP(-X/5)
+  THandSteps s;
+  Real48 a = s.Sin(x);
+  Real48 b = s.Exp(s.Div(-x, kFive));
+  return s.Result(s.Mul(a, b));
+}
+
+THandValue F3(Real48 x) {  // RAC(ABS(X))+LN(1+X²)
+  THandSteps s;
+  Real48 a = s.Rac(x.Abs());
+  Real48 b = s.Ln(s.Add(kOne, s.Car(x)));
+  return s.Result(s.Add(a, b));
+}
+
+THandValue F4(Real48 x) {  // 3X^3-2X²+X-7
+  THandSteps s;
+  Real48 a = s.Mul(kThree, s.PowerWhole(x, 3, kOne));
+  Real48 b = s.Mul(kTwo, s.Car(x));
+  return s.Result(s.Sub(s.Add(s.Sub(a, b), x), kSeven));
+}
+
+THandValue F5(Real48 x) {  // ARCTAN(X)/(1+CAR(COS(X)))
+  THandSteps s;
+  Real48 a = s.ArcTan(x);
+  Real48 b = s.Add(kOne, s.Car(s.Cos(x)));
+  return s.Result(s.Div(a, b));
+}
+
+THandValue F6(Real48 x) {  // 1/X
+  THandSteps s;
+  return s.Result(s.Div(kOne, x));
+}
+
+THandValue F7(Real48 x) {  // ENT(X)+FRAC(X/3)
+  THandSteps s;
+  Real48 a = s.Ent(x);
+  Real48 b = s.Frac(s.Div(x, kThree));
+  return s.Result(s.Add(a, b));
+}
+
+double N1(double x) { return x * x; }
+double N2(double x) { return std::sin(x) * std::exp(-x / 5); }
+double N3(double x) { return std::sqrt(std::fabs(x)) + std::log(1 + x * x); }
+double N4(double x) { return 3 * (x * x * x) - 2 * (x * x) + x - 7; }
+double N5(double x) {
+  double c = std::cos(x);
+  return std::atan(x) / (1 + c * c);
+}
+double N6(double x) { return 1 / x; }
+double N7(double x) {
+  double t = x / 3;
+  return std::floor(x) + (t - std::trunc(t));
+}
+
+template <double (*Fn)(double)>
+void NativeSweep(const std::vector<double>& xs, std::vector<double>& ys) {
+  for (size_t i = 0; i < xs.size(); ++i) ys[i] = Fn(xs[i]);
+}
+
+template <THandValue (*Fn)(Real48)>
+void HandSweep(const std::vector<Real48>& xs, std::vector<THandValue>& ys) {
+  for (size_t i = 0; i < xs.size(); ++i) ys[i] = Fn(xs[i]);
+}
+
+}  // namespace
+
+const std::vector<TReferenceFormula>& ReferenceFormulas() {
+  static const std::vector<TReferenceFormula> formulas = {
+      {"F1", "X\xB2", "x^2", NativeSweep<N1>, HandSweep<F1>},
+      {"F2", "SIN(X)*EXP(-X/5)", "sin(x)*exp(-x/5)", NativeSweep<N2>, HandSweep<F2>},
+      {"F3", "RAC(ABS(X))+LN(1+X\xB2)", "sqrt(abs(x))+ln(1+x^2)", NativeSweep<N3>, HandSweep<F3>},
+      {"F4", "3X^3-2X\xB2+X-7", "3*x^3-2*x^2+x-7", NativeSweep<N4>, HandSweep<F4>},
+      {"F5", "ARCTAN(X)/(1+CAR(COS(X)))", "atan(x)/(1+cos(x)^2)", NativeSweep<N5>, HandSweep<F5>},
+      {"F6", "1/X", "1/x", NativeSweep<N6>, HandSweep<F6>},
+      {"F7", "ENT(X)+FRAC(X/3)", "floor(x)+(x/3-trunc(x/3))", NativeSweep<N7>, HandSweep<F7>},
+  };
+  return formulas;
+}
+
+const std::vector<Real48>& SweepX() {
+  static const std::vector<Real48> xs = [] {
+    std::vector<Real48> v;
+    for (int i = 0; i < kSweepSamples; ++i) v.push_back(arith::NarrowOrZero(-8.0L + i / 120.0L));
+    return v;
+  }();
+  return xs;
+}
+
+const std::vector<double>& SweepXDouble() {
+  static const std::vector<double> xs = [] {
+    std::vector<double> v;
+    for (Real48 x : SweepX()) v.push_back(x.ToDouble());
+    return v;
+  }();
+  return xs;
+}
+
+std::string Utf8Of(const std::string& cp1252) {
+  std::string out;
+  for (unsigned char c : cp1252) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {  // the formulas use only Latin-1 letters and signs
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::vector<THandValue> ReferenceSweep(const TReferenceFormula& formula) {
+  std::vector<THandValue> values(kSweepSamples);
+  formula.HandSweep(SweepX(), values);
+  return values;
+}
+
+namespace {
+
+bool Same(const THandValue& a, const THandValue& b) { return a.Failed == b.Failed && a.Value == b.Value; }
+
+bool Close(double value, const THandValue& reference) {
+  if (reference.Failed) return true;
+  double r = reference.Value.ToDouble();
+  return std::fabs(value - r) <= 1e-9 * std::fmax(1.0, std::fabs(r));
+}
+
+std::string ValueText(const THandValue& v) { return v.Failed ? "failure" : std::to_string(v.Value.ToDouble()); }
+std::string ValueText(double v) { return std::to_string(v); }
+
+template <typename T, typename Agree>
+std::string FirstMismatch(const TReferenceFormula& formula, const std::vector<T>& got, Agree agree) {
+  std::vector<THandValue> reference = ReferenceSweep(formula);
+  if (got.size() != reference.size()) return std::string(formula.Id) + ": wrong number of samples";
+  for (size_t i = 0; i < got.size(); ++i) {
+    if (agree(got[i], reference[i])) continue;
+    return std::string(formula.Id) + " at x=" + std::to_string(SweepX()[i].ToDouble()) + ": " + ValueText(got[i]) +
+           " instead of " + ValueText(reference[i]);
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string Mismatch(const TReferenceFormula& formula, const std::vector<THandValue>& got) {
+  return FirstMismatch(formula, got, Same);
+}
+
+std::string Mismatch(const TReferenceFormula& formula, const std::vector<double>& got) {
+  return FirstMismatch(formula, got, Close);
+}
+
+}  // namespace bench
