@@ -33,8 +33,9 @@ enum TTraceState : uint8_t { tsLifted = 0, tsInside = 1, tsOutside = 2 };
 
 class TGraph {
  public:
-  // Init: a Width x Height surface showing -10..10 horizontally and the
-  // vertical range of the same scale centred on 0; pen at the centre.
+  // Init: GradSpacingX pixels per unit on both axes with the origin in the
+  // middle of the surface, the pen on it; colours black on white, automatic
+  // steps. Options is left for the creator to set.
   TGraph(int16_t Width, int16_t Height);
   // Done.
   virtual ~TGraph();
@@ -44,18 +45,27 @@ class TGraph {
   // The point of curve `handle` at parameter t; ok false where undefined.
   virtual void EvalPoint(int16_t handle, Real48 t, Real48& x, Real48& y, bool& ok) = 0;
 
-  // New surface size; the bounds stay and the scales follow.
+  // New surface size; the bounds stay and the scales follow (back to Init's
+  // frame when the bounds cannot be scaled at the new size).
   void Resize(int16_t width, int16_t height);
-  // Sets the bounds, each pair put in order and widened when empty; keeps
-  // the previous bounds when the new ones cannot be scaled.
+  // Sets the bounds, each pair put in order and widened by 1 when empty, and
+  // the scales. Bounds whose scale would leave the Real48 range (or that
+  // cannot be widened) are refused: the previous ones stay.
   void SetBounds(Real48 x1, Real48 x2, Real48 y1, Real48 y2);
-  // Same pixels per unit on both axes, keeping the centre of the window.
+  // Same pixels per unit on both axes, the origin in the middle; a scale
+  // whose bounds leave the Real48 range leaves the frame as it is.
   void SetScale(Real48 pixels_per_unit);
-  // Guarded mapping, clamped to +-PixelLimit; also the way the pen moves.
+  // Through the guarded arithmetic; each coordinate is rounded ties to even
+  // and clamped to +-PixelLimit, and one whose computation overflows goes to
+  // the limit on the side of the world coordinate's sign.
   void WorldToPixel(Real48 x, Real48 y, int16_t& px, int16_t& py);
+  // A world point beyond the Real48 range reads as the largest Real48 of
+  // its sign.
   void PixelToWorld(int16_t px, int16_t py, Real48& x, Real48& y) const;
-  // Graduation steps of the form 1, 2 or 5 times a power of ten, at least
-  // GradSpacingX (GradSpacingY) pixels apart; always positive.
+  // Graduation steps: 1, 2, 5 or 10 times the power of ten near a tenth of
+  // the range, enlarged until GradSpacingX (GradSpacingY) pixels apart if it
+  // can be. Always positive: a power of ten below the Real48 range is taken
+  // as the smallest Real48.
   Real48 AutoXgrad() const;
   Real48 AutoYgrad() const;
   // Xgrad and Ygrad of 0 or less become the automatic steps and stay so.
@@ -66,12 +76,18 @@ class TGraph {
   // Moves the pen to the pixel of (x, y), drawing a line (solid or dotted)
   // from the previous pen position unless mode is dmMove.
   void DrawTo(TCanvas& canvas, Real48 x, Real48 y, TDrawMode mode);
+  // The pictures of Draw, in colour number `color`. Every graduation or grid
+  // loop ends when its running value stops advancing, and after at most
+  // 4 * (Width + Height) + 16 values; the dot grid after at most four marks
+  // per pixel of the surface.
   void DrawAxes(int16_t color, TCanvas& canvas);
   void DrawDotGrid(int16_t color, TCanvas& canvas);
   // Leaves CurveColor set to `color`.
   void DrawLineGrid(int16_t color, TCanvas& canvas);
-  // Samples curve `handle` from x_from to x_to by `step` and draws the parts
-  // inside the window, with one segment across each crossing of its edge.
+  // Samples curve `handle` from x_from while t <= x_to (always once), by
+  // `step`, and draws the parts inside the window with one segment across
+  // each crossing of its edge. Stops when t no longer increases, and after
+  // at most 4 * (Width + Height) + 16 samples.
   void Trace(TCanvas& canvas, int16_t handle, Real48 x_from, Real48 x_to, Real48 step);
   // Whether a world point lies in the window, edges included.
   bool InBounds(Real48 x, Real48 y) const;

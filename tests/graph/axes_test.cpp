@@ -1,0 +1,207 @@
+// The empty graph: background, axes, graduations and their labels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "function_graph.h"
+#include "recording_canvas.h"
+
+namespace graph {
+namespace {
+
+struct AxesFixture {
+  FunctionGraph g;
+  RecordingCanvas canvas;
+
+  AxesFixture(long double xmin, long double xmax, long double ymin, long double ymax)
+      : g(500, 400) {
+    g.Options = goAxes;
+    g.SetBounds(R(xmin), R(xmax), R(ymin), R(ymax));
+  }
+
+  // The texts of the labels at height y, in drawing order.
+  std::vector<std::string> LabelsAt(int y) const {
+    std::vector<std::string> texts;
+    std::string prefix = " " + std::to_string(y) + " ";
+    for (const std::string& call : canvas.Named("TextOut")) {
+      size_t at = call.find(' ', 8);  // after "TextOut x"
+      if (call.compare(at, prefix.size(), prefix) != 0) continue;
+      texts.push_back(call.substr(at + prefix.size()));
+    }
+    return texts;
+  }
+};
+
+std::vector<std::string> Strings(std::initializer_list<const char*> texts) {
+  return std::vector<std::string>(texts.begin(), texts.end());
+}
+
+TEST(GraphDraw, EmptyEightFrameCallByCall) {
+  AxesFixture f(-8, 8, -8, 8);
+  f.g.Draw(f.canvas);
+  EXPECT_EQ(f.g.Xgrad, R(1));
+  EXPECT_EQ(f.g.Ygrad, R(1));
+
+  std::vector<std::string> expected = Strings({
+      "BrushColor 255 255 255", "PenColor 255 255 255", "Rectangle 0 0 500 400",
+      "PenColor 0 0 0", "PenStyle solid", "FontColor 0 0 0", "FontName Arial", "FontSize 8",
+      // horizontal axis and its arrow head
+      "MoveTo 0 200", "LineTo 500 200", "LineTo 496 204", "MoveTo 500 200", "LineTo 496 196",
+      // vertical axis and its arrow head
+      "MoveTo 250 400", "LineTo 250 0", "LineTo 246 4", "MoveTo 250 0", "LineTo 254 4",
+  });
+  auto x_tick = [&](int px, std::string label) {
+    expected.push_back("MoveTo " + std::to_string(px) + " 196");
+    expected.push_back("LineTo " + std::to_string(px) + " 204");
+    expected.push_back("TextOut " + std::to_string(px + 2) + " 186 " + label);
+  };
+  auto y_tick = [&](int py, int half, std::string label) {
+    expected.push_back("MoveTo " + std::to_string(250 + half) + " " + std::to_string(py));
+    expected.push_back("LineTo " + std::to_string(250 - half) + " " + std::to_string(py));
+    expected.push_back("TextOut 254 " + std::to_string(py) + " " + label);
+  };
+  // 31.25 pixels a unit: 312.5 and 437.5 round to even.
+  const int right[] = {281, 312, 344, 375, 406, 438, 469};
+  const int left[] = {219, 188, 156, 125, 94, 62, 31};
+  for (int k = 1; k <= 7; ++k) x_tick(right[k - 1], "+" + std::to_string(k));
+  for (int k = 1; k <= 7; ++k) x_tick(left[k - 1], "-" + std::to_string(k));
+  for (int k = 1; k <= 7; ++k) y_tick(200 - 25 * k, 4, "+" + std::to_string(k));
+  for (int k = 1; k <= 7; ++k) y_tick(200 + 25 * k, 2, "-" + std::to_string(k));
+  EXPECT_EQ(f.canvas.Calls, expected);
+}
+
+TEST(GraphDraw, VerticalAxisAtTheLeftEdge) {
+  AxesFixture f(2, 10, -8, 8);
+  f.g.Xgrad = R(1);
+  f.g.Draw(f.canvas);
+  const std::vector<std::string>& calls = f.canvas.Calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "MoveTo 0 400"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "LineTo 0 0"), calls.end());
+  EXPECT_EQ(f.LabelsAt(186), Strings({"+3", "+4", "+5", "+6", "+7", "+8", "+9"}));
+  // 2 + 1 is at 62.5 pixels, even-rounded to 62; its label 2 further right.
+  EXPECT_EQ(f.canvas.Named("TextOut")[0], "TextOut 64 186 +3");
+  EXPECT_EQ(f.LabelsAt(175).size(), 1u) << "y labels stand 4 pixels right of column 0";
+  EXPECT_EQ(f.canvas.Named("TextOut").back(), "TextOut 4 375 -7");
+}
+
+TEST(GraphDraw, HorizontalAxisBelowTheSurface) {
+  AxesFixture f(-8, 8, 1, 5);
+  f.g.Ygrad = R(1);
+  f.g.Draw(f.canvas);
+  const std::vector<std::string>& calls = f.canvas.Calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "LineTo 500 400"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "MoveTo 281 396"), calls.end());
+  EXPECT_EQ(f.LabelsAt(386).size(), 14u) << "x labels 14 pixels above row 400";
+  std::vector<std::string> y_labels;
+  for (const std::string& call : f.canvas.Named("TextOut")) {
+    if (call.compare(0, 12, "TextOut 254 ") == 0) y_labels.push_back(call);
+  }
+  EXPECT_EQ(y_labels, Strings({"TextOut 254 300 +2", "TextOut 254 200 +3", "TextOut 254 100 +4"}));
+}
+
+struct LabelCase {
+  long double xmin, xmax, step;
+  std::vector<std::string> first_right, first_left;
+};
+
+TEST(GraphDraw, LabelDecimalsSignAndCut) {
+  const LabelCase cases[] = {
+      {-8, 8, 0.5, {"+0.5", "+1.0", "+1.5"}, {"-0.5", "-1.0", "-1.5"}},
+      {-8, 8, 0.1, {"+0.10", "+0.20", "+0.30"}, {"-0.10", "-0.20", "-0.30"}},
+      {-8, 8, 0.01, {"+0.010", "+0.020", "+0.030"}, {"-0.010", "-0.020", "-0.030"}},
+      {-8, 8, 0.2, {"+0.2", "+0.4", "+0.6"}, {"-0.2", "-0.4", "-0.6"}},
+      {-8, 8, 0.05, {"+0.05", "+0.10", "+0.15"}, {"-0.05", "-0.10", "-0.15"}},
+      {-8, 8, 2, {"+2", "+4", "+6"}, {"-2", "-4", "-6"}},
+      // "1234567890.5" has 12 characters; the sign goes first, then the cut.
+      {1234567890, 1234567898, 0.5, {"+123456789", "+123456789", "+123456789"}, {}},
+      {-1234567898, -1234567890, 0.5, {"-123456789", "-123456789", "-123456789"}, {}},
+  };
+  for (const LabelCase& c : cases) {
+    AxesFixture f(c.xmin, c.xmax, -8, 8);
+    f.g.Xgrad = R(c.step);
+    f.g.Draw(f.canvas);
+    std::vector<std::string> labels = f.LabelsAt(186);
+    SCOPED_TRACE(testing::Message() << c.xmin << " step " << c.step);
+    size_t per_side = c.first_left.empty() ? labels.size() : labels.size() / 2;
+    ASSERT_GE(per_side, 3u);
+    EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 3), c.first_right);
+    if (!c.first_left.empty()) {
+      EXPECT_EQ(std::vector<std::string>(labels.begin() + per_side, labels.begin() + per_side + 3),
+                c.first_left);
+    }
+  }
+}
+
+struct ColourCase {
+  bool color_on;
+  std::vector<std::string> first_calls;
+};
+
+TEST(GraphDraw, ColoursOrBlackOnWhite) {
+  const ColourCase cases[] = {
+      {true,
+       Strings({"BrushColor 128 0 0", "PenColor 128 0 0", "Rectangle 0 0 500 400",
+                "PenColor 255 0 0", "PenStyle solid", "FontColor 255 0 0"})},
+      {false,
+       Strings({"BrushColor 255 255 255", "PenColor 255 255 255", "Rectangle 0 0 500 400",
+                "PenColor 0 0 0", "PenStyle solid", "FontColor 0 0 0"})},
+  };
+  for (const ColourCase& c : cases) {
+    AxesFixture f(-8, 8, -8, 8);
+    f.g.BackColor = 4;
+    f.g.AxisColor = 12;
+    f.g.ColorOn = c.color_on;
+    f.g.Options = goAxes | goLineGrid;
+    f.g.Draw(f.canvas);
+    std::vector<std::string> first(f.canvas.Calls.begin(), f.canvas.Calls.begin() + 6);
+    EXPECT_EQ(first, c.first_calls) << "colours " << c.color_on;
+    TColor grid = c.color_on ? ColorTable[12] : ColorTable[0];
+    EXPECT_EQ(f.canvas.Segments.back().Color, grid);
+    EXPECT_EQ(f.g.CurveColor, c.color_on ? 12 : 0) << "the line grid keeps the axis colour";
+  }
+}
+
+TEST(GraphDraw, PicturesInTheirFixedOrder) {
+  std::vector<std::string> before;
+  for (int options : {0, 1, 1 | 2, 1 | 2 | 4}) {  // goAxes, goDotGrid, goLineGrid
+    AxesFixture f(-8, 8, -8, 8);
+    f.g.Options = options;
+    f.g.Draw(f.canvas);
+    const std::vector<std::string>& calls = f.canvas.Calls;
+    ASSERT_GT(calls.size(), before.size()) << "options " << options;
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), calls.begin())) << "options " << options;
+    before = calls;
+  }
+}
+
+TEST(GraphDraw, GridAloneChoosesTheSteps) {
+  AxesFixture f(-8, 8, -8, 8);
+  f.g.Options = goDotGrid;
+  f.g.Draw(f.canvas);
+  EXPECT_EQ(f.g.Xgrad, R(1));
+  EXPECT_TRUE(f.canvas.Named("TextOut").empty());
+  EXPECT_EQ(f.canvas.Named("LineTo").size(), 2u * 16 * 16) << "-7..7, the axes twice";
+}
+
+// Steps that would never let the loops end.
+
+TEST(GraphDrawBounded, StepTooSmallToAdvanceDrawsNoTicks) {
+  AxesFixture f(1e15, 1e15 + 2048, -8, 8);  // 1024 apart in Real48 there
+  f.g.Xgrad = R(1e-3);
+  f.g.Draw(f.canvas);
+  EXPECT_TRUE(f.LabelsAt(186).empty());
+  EXPECT_EQ(f.canvas.Named("TextOut").size(), 14u) << "the y labels only";
+}
+
+TEST(GraphDrawBounded, TinyStepStopsAtTheLoopLimit) {
+  AxesFixture f(-8, 8, -8, 8);
+  f.g.Xgrad = R(1e-6);
+  f.g.Draw(f.canvas);
+  const size_t limit = 4 * (500 + 400) + 16;
+  EXPECT_EQ(f.LabelsAt(186).size(), 2 * limit) << "each way";
+}
+
+}  // namespace
+}  // namespace graph

@@ -1,0 +1,41 @@
+// Test fixture: a graph whose curve is y = f(x), sampled at x = t, that
+// remembers every evaluation.
+#ifndef KWO_TESTS_GRAPH_FUNCTION_GRAPH_H_
+#define KWO_TESTS_GRAPH_FUNCTION_GRAPH_H_
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "graph.h"
+
+namespace graph {
+
+// A Real48 near v.
+inline Real48 R(long double v) { return arith::NarrowOrZero(v); }
+
+class FunctionGraph : public TGraph {
+ public:
+  // f(x), or nothing where the curve is undefined.
+  using Function = std::function<std::optional<long double>(long double)>;
+
+  FunctionGraph(int16_t width, int16_t height, Function f = {})
+      : TGraph(width, height), F(std::move(f)) {}
+
+  void EvalPoint(int16_t handle, Real48 t, Real48& x, Real48& y, bool& ok) override {
+    Handles.push_back(handle);
+    Samples.push_back(t);
+    std::optional<long double> v = F ? F(t.Widen()) : std::nullopt;
+    ok = v.has_value();
+    x = t;
+    if (ok) y = R(*v);
+  }
+
+  Function F;
+  std::vector<int16_t> Handles;
+  std::vector<Real48> Samples;
+};
+
+}  // namespace graph
+
+#endif  // KWO_TESTS_GRAPH_FUNCTION_GRAPH_H_

@@ -1,0 +1,110 @@
+// The dot grid and the dotted line grid.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "function_graph.h"
+#include "recording_canvas.h"
+
+namespace graph {
+namespace {
+
+struct DotCase {
+  long double xmin, xmax, xstep, ystep;
+  std::vector<int> columns, rows;  // mark centres in visiting order
+};
+
+TEST(GraphDotGrid, MarksAlignedOnTheAxes) {
+  const DotCase cases[] = {
+      // Axis at the left edge: 2, 4, 6, 8 but not 10, none left of 2.
+      {2, 10, 2, 4, {0, 125, 250, 375}, {200, 100, 200, 300}},
+      // Zero inside: the axis column and row are visited both ways.
+      {-8, 8, 4, 4, {250, 375, 250, 125}, {200, 100, 200, 300}},
+  };
+  for (const DotCase& c : cases) {
+    FunctionGraph g(500, 400);
+    g.SetBounds(R(c.xmin), R(c.xmax), R(-8), R(8));
+    g.Xgrad = R(c.xstep);
+    g.Ygrad = R(c.ystep);
+    RecordingCanvas canvas;
+    g.DrawDotGrid(9, canvas);
+    std::vector<std::string> expected = {"PenColor 0 0 255"};
+    for (int px : c.columns) {
+      for (int py : c.rows) {
+        auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+        expected.push_back("MoveTo " + at(px - 1, py));
+        expected.push_back("LineTo " + at(px + 2, py));
+        expected.push_back("MoveTo " + at(px, py - 1));
+        expected.push_back("LineTo " + at(px, py + 2));
+      }
+    }
+    EXPECT_EQ(canvas.Calls, expected) << "x from " << c.xmin;
+  }
+}
+
+struct Line {
+  int x1, y1, x2, y2;
+  friend bool operator==(Line a, Line b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+  }
+};
+
+std::vector<Line> DottedLines(const RecordingCanvas& canvas) {
+  std::vector<Line> lines;
+  for (const RecordedSegment& s : canvas.Segments) {
+    EXPECT_EQ(s.Style, psDot);
+    lines.push_back({s.X1, s.Y1, s.X2, s.Y2});
+  }
+  return lines;
+}
+
+TEST(GraphLineGrid, SkipsTheLinesThroughZero) {
+  FunctionGraph g(500, 400);
+  g.SetBounds(R(-8), R(8), R(-8), R(8));
+  g.Xgrad = R(4);
+  g.Ygrad = R(4);
+  g.ColorOn = true;
+  RecordingCanvas canvas;
+  g.DrawLineGrid(9, canvas);
+  const std::vector<Line> expected = {
+      {0, 400, 0, 0},   {125, 400, 125, 0},   {375, 400, 375, 0},
+      {0, 400, 500, 400}, {0, 300, 500, 300}, {0, 100, 500, 100},
+  };
+  EXPECT_EQ(DottedLines(canvas), expected);
+  for (const RecordedSegment& s : canvas.Segments) EXPECT_EQ(s.Color, ColorTable[9]);
+  EXPECT_EQ(g.CurveColor, 9);
+  EXPECT_EQ(g.PenX, 500);
+  EXPECT_EQ(g.PenY, 100);
+}
+
+TEST(GraphLineGrid, AlignedOnMultiplesOfTheStep) {
+  FunctionGraph g(500, 400);
+  g.SetBounds(R(2.5), R(10), R(1), R(9));
+  g.Xgrad = R(2);
+  g.Ygrad = R(4);
+  RecordingCanvas canvas;
+  g.DrawLineGrid(0, canvas);
+  // x = 2 lies left of Xmin, off the surface; y starts at 0, which is skipped.
+  const std::vector<Line> expected = {
+      {-33, 400, -33, 0}, {100, 400, 100, 0},  {233, 400, 233, 0}, {367, 400, 367, 0},
+      {0, 250, 500, 250}, {0, 50, 500, 50},
+  };
+  EXPECT_EQ(DottedLines(canvas), expected);
+}
+
+TEST(GraphGridBounded, TinyStepsStopAtTheLimits) {
+  FunctionGraph g(20, 10);
+  g.SetBounds(R(-8), R(8), R(-8), R(8));
+  g.Xgrad = R(1e-6);
+  g.Ygrad = R(1e-6);
+  RecordingCanvas canvas;
+  g.DrawDotGrid(0, canvas);
+  EXPECT_EQ(canvas.Named("LineTo").size(), 2u * 4 * 21 * 11) << "four marks a pixel";
+  canvas.Clear();
+  g.DrawLineGrid(0, canvas);
+  EXPECT_EQ(canvas.Segments.size(), 2u * (4 * (20 + 10) + 16)) << "the loop limit each way";
+}
+
+}  // namespace
+}  // namespace graph
