@@ -6,9 +6,11 @@
 // CalcError (calc_error.h) and returning zero. Arguments are widened exactly
 // to extended precision, the operation is computed there and the result is
 // narrowed to Real48; a result whose rounded magnitude is 2^127 or more is an
-// overflow (rcOverflow). Built-ins made of other primitives call them in a
-// fixed order, and every step runs even after an earlier one failed, so the
-// code of the last failing step stands.
+// overflow (rcOverflow). The sine, cosine, arctangent, exponential and
+// logarithm may differ from the extended computation in the last bit of the
+// Real48. Built-ins made of other primitives call them in a fixed order, and
+// every step runs even after an earlier one failed, so the code of the last
+// failing step stands.
 #ifndef KWO_ENGINE_ARITH_PRIMITIVES_H_
 #define KWO_ENGINE_ARITH_PRIMITIVES_H_
 

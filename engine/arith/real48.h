@@ -68,6 +68,7 @@ class Real48 {
  private:
   explicit constexpr Real48(double value) : value_(value) {}
   friend Narrowing Narrow(long double x, Real48* out);
+  friend class TFastNarrowing;  // narrow_fast.h: narrowing of doubles in integer registers
 
   double value_ = 0.0;
 };
