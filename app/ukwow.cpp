@@ -1,0 +1,490 @@
+#include "ukwow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScreen>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "about.h"
+#include "clipboard.h"
+#include "config.h"
+#include "cp1252.h"
+#include "document.h"
+#include "engine.h"
+#include "helpwindow.h"
+#include "input.h"
+#include "paintbox.h"
+#include "qtcanvas.h"
+
+namespace {
+
+const int kWindowWidth = 500, kWindowHeight = 400;
+const int kMinimumSize = 100;
+const int kValueRows = 20;
+const int kRowHeight = 18;
+const int kColumns = 5;
+// Below this, an x of the table is taken as exactly 0 (the residue of the
+// running sum passing through zero).
+const double ZeroSnap = 1E-8;
+const QColor clBlue(0, 0, 255);
+
+// sum := sum + addend as a Real48; false (sum unchanged) on overflow.
+bool AddReal(arith::Real48& sum, long double addend) {
+  return arith::Narrow(sum.Widen() + addend, &sum) == arith::Narrowing::kOk;
+}
+
+arith::Real48 Snapped(arith::Real48 x) { return x.Abs().ToDouble() < ZeroSnap ? arith::Real48() : x; }
+
+int16_t ToPixel(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
+
+QFont FormFont() {
+  QFont font("Arial");
+  font.setPixelSize(11);
+  return font;
+}
+
+}  // namespace
+
+TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("FormKwo");
+  setWindowTitle("KWO");
+  setWindowIcon(KwoIcon());
+  setMinimumSize(kMinimumSize, kMinimumSize);
+  setAcceptDrops(true);
+  ShowMessage = [this](const QString& caption, const QString& text) { ShowMessageBox(caption, text); };
+
+  CreateMenu();
+  CreateClientArea();
+
+  resize(kWindowWidth, kWindowHeight);
+  QRect screen_rect = screen()->geometry();
+  move(screen_rect.x() + (screen_rect.width() - kWindowWidth) / 2,
+       screen_rect.y() + (screen_rect.height() - kWindowHeight) / 2);
+  layout()->activate();
+  AlignClient();
+
+  Graph = std::make_unique<TFormulaCurve>(ToPixel(PaintBox->width()), ToPixel(PaintBox->height()));
+  Graph->BackColor = 15;
+  Graph->CurveColor = 1;
+  Graph->AxisColor = 0;
+  QPalette form_palette = palette();
+  form_palette.setColor(QPalette::Window, ToQColor(graph::ColorTable[Graph->BackColor]));
+  form_palette.setColor(QPalette::Base, ToQColor(graph::ColorTable[Graph->BackColor]));
+  setPalette(form_palette);
+  const arith::Real48 low = arith::Real48::FromExact(-8), high = arith::Real48::FromExact(8);
+  Graph->SetBounds(low, high, low, high);
+  Graph->Options = graph::goAxes;
+
+  InputForm = new TInputForm(this);
+  ConfigDial = new TConfigDial(this);
+}
+
+TFormKwo::~TFormKwo() {
+  Graph.reset();
+  for (int i = 1; i <= 4; ++i) {
+    if (FormulaHandles[i] != 0) DESTROYFORMUL(&FormulaHandles[i]);
+  }
+}
+
+// ---- components
+
+QAction* TFormKwo::AddItem(QMenu* menu, const char* name, const QString& caption,
+                           const QKeySequence& shortcut, void (TFormKwo::*handler)()) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(name);
+  item->setShortcut(shortcut);
+  connect(item, &QAction::triggered, this, handler);
+  return item;
+}
+
+void TFormKwo::CreateMenu() {
+  auto add_menu = [this](const char* name, const QString& caption) {
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+  };
+  auto add_separator = [](QMenu* menu, const char* name) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(name);
+    return separator;
+  };
+  const QKeySequence none;
+
+  Fichier = add_menu("Fichier", "&Fichier");
+  Ouvrir = AddItem(Fichier, "Ouvrir", "&Ouvrir...", none, &TFormKwo::OuvrirClick);
+  Sauversous = AddItem(Fichier, "Sauversous", "&Sauver sous...", none, &TFormKwo::SauversousClick);
+  N4 = add_separator(Fichier, "N4");
+  Quitter = AddItem(Fichier, "Quitter", "&Quitter", none, &TFormKwo::QuitterClick);
+
+  Menu = add_menu("Menu", "&Courbes");
+  Tracer = AddItem(Menu, "Tracer", QString::fromUtf8("&Définir..."), QKeySequence(Qt::CTRL | Qt::Key_D),
+                   &TFormKwo::TracerClick);
+  Configurer = AddItem(Menu, "Configurer", "Con&figurer...", QKeySequence(Qt::CTRL | Qt::Key_F),
+                       &TFormKwo::ConfigurerClick);
+  Copier = AddItem(Menu, "Copier", "&Copier", QKeySequence(Qt::CTRL | Qt::Key_Insert), &TFormKwo::CopierClick);
+  N1 = add_separator(Menu, "N1");
+  ChangeMode = AddItem(Menu, "ChangeMode", "Mode &Table", QKeySequence(Qt::CTRL | Qt::Key_T),
+                       &TFormKwo::ChangeModeClick);
+
+  N2 = add_menu("N2", "&?");
+  Apropos = AddItem(N2, "Apropos", "A &propos...", QKeySequence(Qt::CTRL | Qt::Key_F1), &TFormKwo::AproposClick);
+  Aide = AddItem(N2, "Aide", "&Aide...", QKeySequence(Qt::Key_F1), &TFormKwo::AideClick);
+}
+
+void TFormKwo::CreateClientArea() {
+  ClientArea = new QWidget(this);
+  ClientArea->setObjectName("ClientArea");
+  ClientArea->installEventFilter(this);
+  setCentralWidget(ClientArea);
+
+  PaintBox = new TPaintBox(ClientArea);
+  PaintBox->OnPaint = [this](graph::TCanvas& canvas) { PaintBoxPaint(canvas); };
+  PaintBox->OnMouseDown = [this](QMouseEvent* event) { PaintBoxMouseDown(event); };
+  PaintBox->OnMouseMove = [this](QMouseEvent* event) { PaintBoxMouseMove(event); };
+  PaintBox->OnMouseUp = [this](QMouseEvent* event) { PaintBoxMouseUp(event); };
+  CreateStringGrid();
+  CreateMouseLabel();
+}
+
+void TFormKwo::CreateStringGrid() {
+  StringGrid = new QTableWidget(kValueRows, kColumns, ClientArea);
+  StringGrid->setObjectName("StringGrid");
+  StringGrid->setFont(FormFont());
+  StringGrid->setHorizontalHeaderLabels({"X", "Y1", "Y2", "Y3", "Y4"});
+  StringGrid->verticalHeader()->hide();
+  QHeaderView* rows = StringGrid->verticalHeader();
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultSectionSize(kRowHeight);
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  QHeaderView* titles = StringGrid->horizontalHeader();
+  titles->setMinimumSectionSize(1);
+  titles->setSectionResizeMode(QHeaderView::Fixed);
+  titles->setFixedHeight(kRowHeight);
+  StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  StringGrid->setTabKeyNavigation(true);
+  StringGrid->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+  StringGrid->installEventFilter(this);
+  StringGrid->hide();
+}
+
+void TFormKwo::CreateMouseLabel() {
+  LabelSouris = new QLabel("Rien", ClientArea);
+  LabelSouris->setObjectName("LabelSouris");
+  LabelSouris->setFont(FormFont());
+  QPalette colours = LabelSouris->palette();
+  colours.setColor(QPalette::Window, clBlue);
+  colours.setColor(QPalette::WindowText, Qt::white);
+  LabelSouris->setPalette(colours);
+  LabelSouris->setAutoFillBackground(true);
+  LabelSouris->setAttribute(Qt::WA_TransparentForMouseEvents);
+  LabelSouris->adjustSize();
+  LabelSouris->hide();
+}
+
+void TFormKwo::ShowMessageBox(const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
+  box.exec();
+}
+
+// ---- formula set
+
+void TFormKwo::SetFormula(const std::string& text, int index) {
+  FormulaHandle handle = text.empty() ? 0 : CompileFormula(text);
+  if (handle != 0 && !ISVALID(handle)) {
+    ShowMessage("Erreur", FromCp1252(FormulaErrorText(index, TakeErrorMessage(handle))));
+    DESTROYFORMUL(&handle);
+  }
+  if (FormulaHandles[index] != 0) DESTROYFORMUL(&FormulaHandles[index]);
+  FormulaHandles[index] = handle;
+  FormulaTexts[index] = text;
+}
+
+bool TFormKwo::ColorOption() const { return ConfigDial->Couleurs->isChecked(); }
+void TFormKwo::SetColorOption(bool on) { ConfigDial->Couleurs->setChecked(on); }
+bool TFormKwo::BoldOption() const { return ConfigDial->TraitGras->isChecked(); }
+void TFormKwo::SetBoldOption(bool on) { ConfigDial->TraitGras->setChecked(on); }
+
+// ---- window events
+
+bool TFormKwo::CurveMode() const { return !PaintBox->isHidden(); }
+
+bool TFormKwo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ClientArea && event->type() == QEvent::Resize) {
+    FormResize();
+  } else if (watched == StringGrid && event->type() == QEvent::KeyPress) {
+    StringGridKeyDown(static_cast<QKeyEvent*>(event)->key());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormKwo::FormResize() {
+  if (width() < kMinimumSize || height() < kMinimumSize) {
+    resize(std::max(width(), kMinimumSize), std::max(height(), kMinimumSize));
+  }
+  AlignClient();
+  if (!StringGrid->isHidden()) {
+    int column_width = ClientArea->width() / kColumns - 5;
+    StringGrid->horizontalHeader()->setDefaultSectionSize(column_width);
+    SetClientSize(kColumns * column_width + 25, ClientArea->height());
+  }
+  if (Graph) Graph->Resize(ToPixel(PaintBox->width()), ToPixel(PaintBox->height()));
+}
+
+// Components that are hidden keep their size, as the table mode relies on
+// (the paint box is given the client size again when it comes back).
+void TFormKwo::AlignClient() {
+  for (QWidget* component : {static_cast<QWidget*>(PaintBox), static_cast<QWidget*>(StringGrid)}) {
+    if (!component->isHidden()) component->setGeometry(ClientArea->rect());
+  }
+}
+
+void TFormKwo::SetClientSize(int width, int height) {
+  if (QSize(width, height) == ClientArea->size()) return;
+  resize(this->width() + width - ClientArea->width(), this->height() + height - ClientArea->height());
+}
+
+void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) {
+  if (!Graph) return;
+  Graph->Draw(canvas);
+  for (int i = 1; i <= 4; ++i) {
+    if (FormulaHandles[i] == 0) continue;
+    Graph->CurveColor = ColorOption() ? CurveColours[i] : 0;
+    canvas.SetPenWidth(BoldOption() ? 2 : 1);
+    Graph->TraceFormula(canvas, FormulaHandles[i]);
+  }
+  canvas.SetPenWidth(1);
+}
+
+void TFormKwo::PlaceMouseLabel(QPoint pointer) {
+  LabelSouris->setText(FromCp1252(Graph->PositionText(ToPixel(pointer.x()), ToPixel(pointer.y()))));
+  LabelSouris->adjustSize();
+  QPoint at = PaintBox->mapTo(ClientArea, pointer);
+  LabelSouris->move(at.x() - LabelSouris->width(), at.y());
+}
+
+void TFormKwo::PaintBoxMouseDown(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !Graph) return;
+  PlaceMouseLabel(event->position().toPoint());
+  LabelSouris->show();
+  LabelSouris->raise();
+}
+
+void TFormKwo::PaintBoxMouseMove(QMouseEvent* event) {
+  if (!LabelSouris->isHidden() && Graph) PlaceMouseLabel(event->position().toPoint());
+}
+
+void TFormKwo::PaintBoxMouseUp(QMouseEvent*) {
+  if (!LabelSouris->isHidden()) LabelSouris->hide();
+}
+
+bool TFormKwo::PanKey(int key) {
+  int dx = 0, dy = 0;
+  switch (key) {
+    case Qt::Key_Left: dx = 1; break;
+    case Qt::Key_Right: dx = -1; break;
+    case Qt::Key_Up: dy = -1; break;
+    case Qt::Key_Down: dy = 1; break;
+    default: return false;
+  }
+  arith::Real48 x1 = Graph->Xmin, x2 = Graph->Xmax, y1 = Graph->Ymin, y2 = Graph->Ymax;
+  long double shift_x = dx * Graph->Xgrad.Widen(), shift_y = dy * Graph->Ygrad.Widen();
+  // A shift beyond the Real48 range leaves the view where it is.
+  if (AddReal(x1, shift_x) && AddReal(x2, shift_x) && AddReal(y1, shift_y) && AddReal(y2, shift_y)) {
+    Graph->SetBounds(x1, x2, y1, y2);
+  }
+  return true;
+}
+
+void TFormKwo::keyPressEvent(QKeyEvent* event) {
+  if (Graph && CurveMode() && PanKey(event->key())) {
+    PaintBox->repaint();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void TFormKwo::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+// Exactly one dropped file is opened; a drop of several changes nothing.
+void TFormKwo::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  event->acceptProposedAction();
+  if (urls.size() == 1 && urls.first().isLocalFile()) LoadDocumentFile(urls.first().toLocalFile());
+}
+
+// ---- table mode
+
+void TFormKwo::SetCell(int column, int row, const QString& text) {
+  QTableWidgetItem* cell = StringGrid->item(row, column);
+  if (cell) {
+    cell->setText(text);
+  } else {
+    StringGrid->setItem(row, column, new QTableWidgetItem(text));
+  }
+}
+
+void TFormKwo::FillTable() {
+  if (!Graph) return;
+  if (TableStep.IsZero()) {
+    // Before any drawing the x graduation is still to be chosen.
+    if (Graph->Xgrad <= arith::Real48()) Graph->Xgrad = Graph->AutoXgrad();
+    TableStep = Graph->Xgrad;
+  }
+  arith::Real48 x = Snapped(TableStart);
+  // Rows past an x beyond the Real48 range have no x: they read "erreur".
+  bool x_exists = true;
+  for (int row = 0; row < StringGrid->rowCount(); ++row) {
+    SetCell(0, row, x_exists ? FromCp1252(FormatReal(x, 8)) : "erreur");
+    for (int i = 1; i <= 4; ++i) {
+      if (FormulaHandles[i] == 0) continue;
+      arith::Real48 y;
+      bool ok = x_exists && EvalFormula(FormulaHandles[i], x, y);
+      SetCell(i, row, ok ? FromCp1252(FormatReal(y, 8)) : "erreur");
+    }
+    x_exists = x_exists && AddReal(x, TableStep.Widen());
+    x = Snapped(x);
+  }
+}
+
+void TFormKwo::ClearUnusedColumns() {
+  for (int i = 1; i <= 4; ++i) {
+    if (FormulaHandles[i] != 0) continue;
+    for (int row = 0; row < StringGrid->rowCount(); ++row) SetCell(i, row, QString());
+  }
+}
+
+void TFormKwo::StringGridKeyDown(int key) {
+  if (StringGrid->currentColumn() != 0) return;
+  const int row = StringGrid->currentRow();
+  const bool first = row == 0, last = row == StringGrid->rowCount() - 1;
+  int steps = 0;
+  if (key == Qt::Key_Up && first) steps = -1;
+  if (key == Qt::Key_Down && last) steps = 1;
+  if (key == Qt::Key_PageDown && last) steps = 10;
+  if (key == Qt::Key_PageUp && first) steps = -10;
+  if (steps == 0) return;
+  // A start beyond the Real48 range is not taken.
+  if (AddReal(TableStart, steps * TableStep.Widen())) RefreshView();
+}
+
+void TFormKwo::RefreshView() {
+  if (CurveMode()) {
+    PaintBox->repaint();
+  } else {
+    FillTable();
+  }
+}
+
+void TFormKwo::ChangeModeClick() {
+  if (CurveMode()) {
+    PaintBox->hide();
+    LabelSouris->hide();
+    StringGrid->show();
+    StringGrid->setFocus();
+    FormResize();
+    FillTable();
+    StringGrid->setCurrentCell(0, 0);
+    ChangeMode->setText("Mode Courbe");
+  } else {
+    StringGrid->hide();
+    PaintBox->setGeometry(ClientArea->rect());
+    FormResize();
+    PaintBox->show();
+    ChangeMode->setText("Mode Table");
+  }
+}
+
+// ---- commands
+
+void TFormKwo::LoadDocumentFile(const QString& fileName) {
+  LoadDocument(*this, fileName);
+  RefreshView();
+}
+
+void TFormKwo::OuvrirClick() {
+  QFileDialog dialog(this, "Ouvrir un fichier");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({"Fichier kwo (*.kwo)", "Tout fichier (*)"});
+  dialog.setDefaultSuffix("kwo");
+  if (dialog.exec() == QDialog::Accepted) LoadDocumentFile(dialog.selectedFiles().value(0));
+}
+
+void TFormKwo::SauversousClick() {
+  QFileDialog dialog(this, "Sauver dans un fichier");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter("Fichier kwo (*.kwo)");
+  dialog.setDefaultSuffix("kwo");
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() == QDialog::Accepted) SaveDocument(*this, dialog.selectedFiles().value(0));
+}
+
+void TFormKwo::QuitterClick() { close(); }
+
+void TFormKwo::TracerClick() {
+  for (int i = 1; i <= 4; ++i) InputForm->InputFonc[i]->setText(FromCp1252(FormulaTexts[i]));
+  if (InputForm->exec() == QDialog::Accepted && Graph) {
+    for (int i = 1; i <= 4; ++i) SetFormula(ToCp1252(InputForm->InputFonc[i]->text()), i);
+    ClearUnusedColumns();
+  }
+  RefreshView();
+}
+
+TConfigSettings TFormKwo::CurrentSettings() const {
+  TConfigSettings settings;
+  settings.TableStart = TableStart;
+  settings.TableStep = TableStep;
+  settings.ValueRows = StringGrid->rowCount();
+  settings.PictureWidth = PaintBox->width();
+  settings.PictureHeight = PaintBox->height();
+  return settings;
+}
+
+void TFormKwo::TakeSettings(const TConfigSettings& settings) {
+  TableStart = settings.TableStart;
+  TableStep = settings.TableStep;
+  StringGrid->setRowCount(settings.ValueRows);
+  if (settings.PictureSizeChanged) SetClientSize(settings.PictureWidth, settings.PictureHeight);
+}
+
+void TFormKwo::ConfigurerClick() {
+  if (!Graph) return;
+  TConfigSettings settings = CurrentSettings();
+  ConfigDial->LoadConfigDialog(*Graph, settings);
+  if (ConfigDial->exec() != QDialog::Accepted) return;
+  ConfigDial->ApplyConfigDialog(*Graph, settings, screen()->geometry().size());
+  TakeSettings(settings);
+  RefreshView();
+}
+
+void TFormKwo::CopierClick() {
+  if (!Graph) return;
+  if (CurveMode()) {
+    CopyPicture(*this);
+  } else {
+    CopyTable(*this);
+  }
+}
+
+void TFormKwo::AproposClick() {
+  TAboutBox about_box(this);
+  about_box.exec();
+}
+
+void TFormKwo::AideClick() { ShowHelp(this, "Main_Index"); }

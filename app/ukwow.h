@@ -1,0 +1,133 @@
+// TFormKwo: the program's main window. It shows the curves of the four
+// formula slots over the graph (curve mode) or a table of their values (table
+// mode), carries the menu of every command, shows the world coordinates under
+// the mouse while the left button is held, pans with the arrow keys and opens
+// documents dropped on it. It owns the graph object and every engine handle.
+#ifndef KWO_APP_UKWOW_H_
+#define KWO_APP_UKWOW_H_
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QString>
+#include <QTableWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "arith/real48.h"
+#include "formulaset.h"
+#include "zorvel.h"
+
+class QAction;
+class QMenu;
+class TConfigDial;
+class TInputForm;
+class TPaintBox;
+struct TConfigSettings;
+
+namespace graph {
+class TCanvas;
+}
+
+class TFormKwo : public QMainWindow {  // objectName "FormKwo", title "KWO"
+  Q_OBJECT
+
+ public:
+  // FormCreate: 500 x 400 centred on the screen, bounds -8..8 on both axes,
+  // axes only, empty slots; also creates InputForm and ConfigDial.
+  explicit TFormKwo(QWidget* parent = nullptr);
+  // FormDestroy: Graph first, then every engine handle still held.
+  ~TFormKwo() override;
+
+  // The formula set, [1..4]: the text last given to each slot (Windows-1252),
+  // whether it compiled or not, and its engine formula (0 = none).
+  std::string FormulaTexts[5];
+  FormulaHandle FormulaHandles[5] = {};
+  // Replaces slot index (1..4) by text: the new formula is created before
+  // the old one is destroyed; a text that does not compile is announced
+  // through ShowMessage ("Erreur") and leaves the slot without a handle.
+  void SetFormula(const std::string& text, int index);
+
+  std::unique_ptr<TFormulaCurve> Graph;
+  // Table mode: x of the first row, and the step (0 = the x graduation).
+  arith::Real48 TableStep, TableStart;
+
+  // The drawing options, stored in ConfigDial's check boxes and read at
+  // each painting.
+  bool ColorOption() const;
+  void SetColorOption(bool on);
+  bool BoldOption() const;
+  void SetBoldOption(bool on);
+
+  // LoadDocument, then the view refreshed (open command, dropped file).
+  void LoadDocumentFile(const QString& fileName);
+  // Repaints the curves at once, or recomputes the table.
+  void RefreshView();
+  // Recomputes every value row (nothing while Graph is absent).
+  void FillTable();
+  // Blanks the value cells of every slot without a handle.
+  void ClearUnusedColumns();
+  // Whether the curves are shown rather than the table.
+  bool CurveMode() const;
+
+  // Shows a message owned by the window; a modal box with OK and Cancel and
+  // no icon unless replaced (tests record the texts instead).
+  std::function<void(const QString& caption, const QString& text)> ShowMessage;
+
+  // Components, with their object names.
+  TPaintBox* PaintBox;
+  QTableWidget* StringGrid;  // title row as its header, one value row per row
+  QLabel* LabelSouris;
+  QMenu *Fichier, *Menu, *N2;
+  QAction *Ouvrir, *Sauversous, *N4, *Quitter;
+  QAction *Tracer, *Configurer, *Copier, *N1, *ChangeMode;
+  QAction *Apropos, *Aide;
+  TInputForm* InputForm;
+  TConfigDial* ConfigDial;
+
+ public slots:
+  void OuvrirClick();
+  void SauversousClick();
+  void QuitterClick();
+  void TracerClick();
+  void ConfigurerClick();
+  void CopierClick();
+  void ChangeModeClick();
+  void AproposClick();
+  void AideClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateMenu();
+  void CreateClientArea();
+  void CreateStringGrid();
+  void CreateMouseLabel();
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
+                   void (TFormKwo::*handler)());
+  void ShowMessageBox(const QString& caption, const QString& text);
+
+  void FormResize();
+  // Every shown component gets the whole client area.
+  void AlignClient();
+  void SetClientSize(int width, int height);
+  void PaintBoxPaint(graph::TCanvas& canvas);
+  void PaintBoxMouseDown(QMouseEvent* event);
+  void PaintBoxMouseMove(QMouseEvent* event);
+  void PaintBoxMouseUp(QMouseEvent* event);
+  void PlaceMouseLabel(QPoint pointer);
+  // Moves the bounds by the given number of graduations; true for an arrow key.
+  bool PanKey(int key);
+  void StringGridKeyDown(int key);
+  void SetCell(int column, int row, const QString& text);
+  TConfigSettings CurrentSettings() const;
+  void TakeSettings(const TConfigSettings& settings);
+
+  QWidget* ClientArea;
+};
+
+#endif  // KWO_APP_UKWOW_H_

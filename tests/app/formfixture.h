@@ -1,0 +1,61 @@
+// A shown main window whose messages are recorded instead of shown, with
+// helpers to look at its picture.
+#ifndef KWO_TESTS_APP_FORMFIXTURE_H_
+#define KWO_TESTS_APP_FORMFIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QMenuBar>
+#include <QStringList>
+#include <QTest>
+#include <ostream>
+#include <string>
+
+#include "paintbox.h"
+#include "ukwow.h"
+
+class FormTest : public testing::Test {
+ protected:
+  FormTest() {
+    form.ShowMessage = [this](const QString& caption, const QString& text) {
+      messages.append(caption + " | " + text);
+    };
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+  }
+
+  // Gives the client area (and so the paint box) this size.
+  void SetClientSize(int width, int height) {
+    QWidget* client = form.centralWidget();
+    form.resize(form.width() + width - client->width(), form.height() + height - client->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return client->size() == QSize(width, height); }));
+  }
+
+  QImage Picture() {
+    QImage image(form.PaintBox->size(), QImage::Format_RGB32);
+    form.PaintBox->render(&image);
+    return image;
+  }
+
+  static int Count(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+    }
+    return n;
+  }
+
+  TFormKwo form;
+  QStringList messages;
+};
+
+inline void PrintTo(const QColor& colour, std::ostream* os) {
+  *os << "rgb(" << colour.red() << "," << colour.green() << "," << colour.blue() << ")";
+}
+
+const QColor kWhite(255, 255, 255), kBlack(0, 0, 0), kDarkBlue(0, 0, 128), kDarkRed(128, 0, 0),
+    kDarkGreen(0, 128, 0), kOlive(128, 128, 0);
+
+#endif  // KWO_TESTS_APP_FORMFIXTURE_H_

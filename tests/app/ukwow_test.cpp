@@ -1,0 +1,258 @@
+// The main window: its menu, start, painting, mouse label, arrow keys, size
+// rules and end, driven like a user would.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QTableWidget>
+
+#include "formfixture.h"
+#include "zorvel.h"
+
+namespace {
+
+const arith::Real48 kTwo = arith::Real48::FromExact(2);
+
+class MainWindowTest : public FormTest {
+ protected:
+  MainWindowTest() { SetClientSize(500, 400); }
+};
+
+TEST_F(MainWindowTest, MenuHasTheCommandsInOrderWithTheirShortcuts) {
+  struct Item {
+    const char* name;
+    const char* caption;
+    QKeySequence shortcut;
+  };
+  const struct {
+    QMenu* menu;
+    const char* name;
+    const char* caption;
+    std::vector<Item> items;
+  } menus[] = {
+      {form.Fichier, "Fichier", "&Fichier",
+       {{"Ouvrir", "&Ouvrir...", {}}, {"Sauversous", "&Sauver sous...", {}}, {"N4", "", {}},
+        {"Quitter", "&Quitter", {}}}},
+      {form.Menu, "Menu", "&Courbes",
+       {{"Tracer", "&Définir...", QKeySequence("Ctrl+D")},
+        {"Configurer", "Con&figurer...", QKeySequence("Ctrl+F")},
+        {"Copier", "&Copier", QKeySequence("Ctrl+Ins")}, {"N1", "", {}},
+        {"ChangeMode", "Mode &Table", QKeySequence("Ctrl+T")}}},
+      {form.N2, "N2", "&?",
+       {{"Apropos", "A &propos...", QKeySequence("Ctrl+F1")}, {"Aide", "&Aide...", QKeySequence("F1")}}},
+  };
+  QList<QAction*> bar = form.menuBar()->actions();
+  ASSERT_EQ(bar.size(), 3);
+  for (size_t m = 0; m < std::size(menus); ++m) {
+    SCOPED_TRACE(menus[m].name);
+    EXPECT_EQ(bar[m]->menu(), menus[m].menu);
+    EXPECT_EQ(menus[m].menu->objectName(), menus[m].name);
+    EXPECT_EQ(menus[m].menu->title(), QString::fromUtf8(menus[m].caption));
+    QList<QAction*> actions = menus[m].menu->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(menus[m].items.size()));
+    for (size_t i = 0; i < menus[m].items.size(); ++i) {
+      const Item& item = menus[m].items[i];
+      SCOPED_TRACE(item.name);
+      EXPECT_EQ(actions[i]->objectName(), item.name);
+      EXPECT_EQ(actions[i]->isSeparator(), item.caption[0] == '\0');
+      EXPECT_EQ(actions[i]->text(), QString::fromUtf8(item.caption));
+      EXPECT_EQ(actions[i]->shortcut(), item.shortcut);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, StartsTitledKwoInCurveModeWithAWhiteForm) {
+  EXPECT_EQ(form.windowTitle(), "KWO");
+  EXPECT_EQ(form.objectName(), "FormKwo");
+  EXPECT_TRUE(form.CurveMode());
+  EXPECT_TRUE(form.StringGrid->isHidden());
+  EXPECT_TRUE(form.LabelSouris->isHidden());
+  EXPECT_EQ(form.palette().color(QPalette::Window), kWhite);
+  EXPECT_EQ(form.Graph->Options, graph::goAxes);
+  EXPECT_EQ(form.Graph->Xmin.ToDouble(), -8);
+  EXPECT_EQ(form.Graph->Ymax.ToDouble(), 8);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(form.FormulaHandles[i], 0);
+  EXPECT_TRUE(form.ColorOption());
+  EXPECT_FALSE(form.BoldOption());
+}
+
+TEST(MainWindowStartTest, Is500By400CentredOnTheScreen) {
+  TFormKwo form;
+  QRect screen = form.screen()->geometry();
+  EXPECT_EQ(form.size(), QSize(500, 400));
+  EXPECT_EQ(form.pos(), screen.topLeft() + QPoint((screen.width() - 500) / 2, (screen.height() - 400) / 2));
+  // The graph starts with the paint box's size.
+  EXPECT_EQ(form.Graph->Width, form.PaintBox->width());
+  EXPECT_EQ(form.Graph->Height, form.PaintBox->height());
+  EXPECT_EQ(form.PaintBox->size(), form.centralWidget()->size());
+}
+
+TEST_F(MainWindowTest, DrawsTheAxesAndACurveInItsColour) {
+  form.SetFormula("X", 1);
+  QImage image = Picture();
+  ASSERT_EQ(image.size(), QSize(500, 400));
+  EXPECT_EQ(form.Graph->Xgrad.ToDouble(), 1);
+  EXPECT_EQ(image.pixelColor(100, 200), kBlack);  // horizontal axis
+  EXPECT_EQ(image.pixelColor(250, 50), kBlack);   // vertical axis
+  EXPECT_EQ(image.pixelColor(375, 100), kDarkBlue);  // (4, 4)
+  EXPECT_EQ(image.pixelColor(125, 300), kDarkBlue);  // (-4, -4)
+  EXPECT_EQ(image.pixelColor(375, 300), kWhite);
+  EXPECT_GT(Count(image, kDarkBlue), 450);
+}
+
+TEST_F(MainWindowTest, DrawsTheSlotsInOrderWithTheirColours) {
+  const char* texts[] = {nullptr, "1", "2", "3", "4"};
+  for (int i = 1; i <= 4; ++i) form.SetFormula(texts[i], i);
+  QImage image = Picture();
+  const QColor colours[] = {kDarkBlue, kDarkRed, kDarkGreen, kOlive};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(image.pixelColor(100, 175 - 25 * i), colours[i]) << i;
+  // A later slot lies over an earlier one.
+  form.SetFormula("1", 4);
+  EXPECT_EQ(Picture().pixelColor(100, 175), kOlive);
+}
+
+TEST_F(MainWindowTest, ColoursOffDrawsBlackAndBoldDrawsWider) {
+  form.SetFormula("X", 1);
+  const int thin = Count(Picture(), kDarkBlue);
+  form.SetColorOption(false);
+  QImage black = Picture();
+  EXPECT_EQ(Count(black, kDarkBlue), 0);
+  EXPECT_EQ(black.pixelColor(375, 100), kBlack);
+  form.SetColorOption(true);
+  form.SetBoldOption(true);
+  EXPECT_GT(Count(Picture(), kDarkBlue), thin * 3 / 2);
+}
+
+TEST_F(MainWindowTest, GridStylesDrawDotsOrDottedLines) {
+  // 31.25 pixels per unit across, 25 down: grid point (1, 1) is pixel
+  // (281, 175) and the line through x = 1 is column 281.
+  auto column_pixels = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) n += image.pixelColor(281, y) == kBlack;
+    return n;
+  };
+  QImage axes_only = Picture();
+  EXPECT_EQ(axes_only.pixelColor(282, 175), kWhite);
+  form.Graph->Options = graph::goAxes | graph::goDotGrid;
+  QImage dots = Picture();
+  EXPECT_EQ(dots.pixelColor(280, 175), kBlack);
+  EXPECT_EQ(dots.pixelColor(282, 175), kBlack);
+  EXPECT_EQ(dots.pixelColor(281, 174), kBlack);
+  EXPECT_EQ(dots.pixelColor(281, 176), kBlack);
+  EXPECT_EQ(dots.pixelColor(281, 188), kWhite);  // between two marks
+  form.Graph->Options = graph::goAxes | graph::goLineGrid;
+  QImage lines = Picture();
+  EXPECT_GT(column_pixels(lines), 180);
+  EXPECT_LT(column_pixels(lines), 220);
+  EXPECT_LT(column_pixels(axes_only), 20);
+}
+
+TEST_F(MainWindowTest, BadFormulaIsAnnouncedAndItsTextKept) {
+  form.SetFormula("SIN(X", 2);
+  EXPECT_EQ(messages, QStringList{QString::fromUtf8("Erreur | Y2 : Erreur de parenthèses.")});
+  EXPECT_EQ(form.FormulaHandles[2], 0);
+  EXPECT_EQ(form.FormulaTexts[2], "SIN(X");
+}
+
+TEST_F(MainWindowTest, MouseLabelShowsThePositionWhileTheLeftButtonIsHeld) {
+  QLabel* label = form.LabelSouris;
+  form.Graph->Xgrad = arith::Real48::FromExact(1);
+  form.Graph->Ygrad = arith::Real48::FromExact(1);
+  auto expect_label = [&](const char* text, QPoint pointer) {
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->text(), text);
+    EXPECT_EQ(label->x() + label->width(), pointer.x());
+    EXPECT_EQ(label->y(), pointer.y());
+    EXPECT_EQ(label->width(), label->sizeHint().width());
+  };
+  QTest::mousePress(form.PaintBox, Qt::LeftButton, {}, QPoint(375, 175));
+  expect_label("(4.00;1.00)", QPoint(375, 175));
+  QTest::mouseMove(form.PaintBox, QPoint(125, 250));
+  expect_label("(-4.00;-2.00)", QPoint(125, 250));
+  QTest::mouseRelease(form.PaintBox, Qt::LeftButton, {}, QPoint(125, 250));
+  EXPECT_TRUE(label->isHidden());
+
+  QTest::mousePress(form.PaintBox, Qt::RightButton, {}, QPoint(275, 175));
+  EXPECT_TRUE(label->isHidden());
+  QTest::mouseRelease(form.PaintBox, Qt::RightButton, {}, QPoint(275, 175));
+}
+
+TEST_F(MainWindowTest, MouseLabelLooksLikeTheOldOne) {
+  QLabel* label = form.LabelSouris;
+  EXPECT_EQ(label->objectName(), "LabelSouris");
+  EXPECT_EQ(label->palette().color(QPalette::Window), QColor(0, 0, 255));
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), kWhite);
+  EXPECT_TRUE(label->autoFillBackground());
+  EXPECT_EQ(label->font().pixelSize(), 11);
+  EXPECT_EQ(QFontInfo(label->font()).family(), "Liberation Sans");
+}
+
+TEST_F(MainWindowTest, ArrowKeysPanByOneGraduation) {
+  form.Graph->Xgrad = kTwo;
+  form.Graph->Ygrad = kTwo;
+  struct {
+    Qt::Key key;
+    double xmin, xmax, ymin, ymax;
+  } cases[] = {
+      {Qt::Key_Left, -6, 10, -8, 8},
+      {Qt::Key_Right, -10, 6, -8, 8},
+      {Qt::Key_Up, -8, 8, -10, 6},
+      {Qt::Key_Down, -8, 8, -6, 10},
+  };
+  const arith::Real48 low = arith::Real48::FromExact(-8), high = arith::Real48::FromExact(8);
+  for (const auto& c : cases) {
+    form.Graph->SetBounds(low, high, low, high);
+    QTest::keyClick(&form, c.key);
+    EXPECT_EQ(form.Graph->Xmin.ToDouble(), c.xmin) << c.key;
+    EXPECT_EQ(form.Graph->Xmax.ToDouble(), c.xmax) << c.key;
+    EXPECT_EQ(form.Graph->Ymin.ToDouble(), c.ymin) << c.key;
+    EXPECT_EQ(form.Graph->Ymax.ToDouble(), c.ymax) << c.key;
+  }
+}
+
+TEST_F(MainWindowTest, PanningRepaintsAtOnce) {
+  form.SetFormula("1", 1);
+  form.Graph->Ygrad = kTwo;
+  QTest::keyClick(&form, Qt::Key_Down);  // y from -6 to 10: y = 1 at row 225
+  EXPECT_EQ(Picture().pixelColor(100, 225), kDarkBlue);
+}
+
+TEST_F(MainWindowTest, ArrowKeysDoNothingInTableMode) {
+  form.Graph->Xgrad = kTwo;
+  form.ChangeModeClick();
+  QTest::keyClick(&form, Qt::Key_Left);
+  QTest::keyClick(form.StringGrid, Qt::Key_Left);
+  EXPECT_EQ(form.Graph->Xmin.ToDouble(), -8);
+  EXPECT_EQ(form.Graph->Xmax.ToDouble(), 8);
+}
+
+TEST_F(MainWindowTest, WindowIsNeverSmallerThan100Pixels) {
+  form.resize(40, 300);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(100, 300); }));
+  form.resize(300, 20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(300, 100); }));
+}
+
+TEST_F(MainWindowTest, ResizingGivesTheGraphThePaintBoxSize) {
+  SetClientSize(320, 240);
+  EXPECT_EQ(form.PaintBox->size(), QSize(320, 240));
+  EXPECT_EQ(form.Graph->Width, 320);
+  EXPECT_EQ(form.Graph->Height, 240);
+  EXPECT_EQ(form.Graph->Xmin.ToDouble(), -8);  // the world rectangle stays
+}
+
+TEST(MainWindowEndTest, LeavesNoEngineFormulaBehind) {
+  {
+    TFormKwo form;
+    form.ShowMessage = [](const QString&, const QString&) {};
+    for (int i = 1; i <= 4; ++i) form.SetFormula("X+" + std::to_string(i), i);
+    form.SetFormula("2*X", 2);  // replaced: created before the old one goes
+    form.SetFormula("1/", 3);   // rejected
+    EXPECT_NE(form.FormulaHandles[2], 0);
+  }
+  FormulaHandle handle = CREATEFORMULE();
+  EXPECT_EQ(handle, 1);
+  DESTROYFORMUL(&handle);
+}
+
+}  // namespace
