@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 namespace {
 
 // Document files are small; anything larger is not one (and a device such as
@@ -102,12 +104,15 @@ bool TIniDocument::LoadFile(const QString& fileName) {
 }
 
 bool TIniDocument::SaveFile(const QString& fileName) const {
-  // QSaveFile writes a temporary file beside fileName, syncs it and renames it
-  // over fileName; a short write makes commit() discard it.
+  // QSaveFile writes a temporary file beside fileName and renames it over
+  // fileName. It misses a failure of the buffer's last flush and ignores a
+  // failed sync, so both are checked here; an uncommitted QSaveFile removes
+  // its temporary file.
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return false;
   const std::string bytes = Bytes();
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  const qint64 size = static_cast<qint64>(bytes.size());
+  if (file.write(bytes.data(), size) != size || !file.flush() || fsync(file.handle()) != 0) return false;
   return file.commit();
 }
 

@@ -1,0 +1,69 @@
+#include "clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTableWidget>
+
+#include "formulaset.h"
+#include "qtcanvas.h"
+#include "ukwow.h"
+
+namespace {
+
+constexpr int kMaxLine = 255;
+
+// The selected rectangle, or the current cell alone (no cell without one).
+QTableWidgetSelectionRange TableSelection(const QTableWidget& grid) {
+  const QList<QTableWidgetSelectionRange> ranges = grid.selectedRanges();
+  if (!ranges.isEmpty()) return ranges.first();
+  if (grid.currentRow() < 0 || grid.currentColumn() < 0) return QTableWidgetSelectionRange(0, 0, -1, -1);
+  return QTableWidgetSelectionRange(grid.currentRow(), grid.currentColumn(), grid.currentRow(),
+                                    grid.currentColumn());
+}
+
+QString CellText(const QTableWidget& grid, int row, int column) {
+  const QTableWidgetItem* cell = grid.item(row, column);
+  return cell ? cell->text() : QString();
+}
+
+}  // namespace
+
+QImage MonoPicture(TFormKwo& form) {
+  TFormulaCurve& graph = *form.Graph;
+  QImage picture(graph.Width, graph.Height, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    TQtCanvas canvas(painter, picture.size());  // pen width 1, never changed here
+    const bool colorOn = graph.ColorOn;
+    graph.ColorOn = false;
+    graph.Draw(canvas);
+    for (int slot = 1; slot <= 4; ++slot) {
+      if (form.FormulaHandles[slot] != 0) graph.TraceFormula(canvas, form.FormulaHandles[slot]);
+    }
+    graph.ColorOn = colorOn;
+  }
+  return picture.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+}
+
+void CopyPicture(TFormKwo& form) {
+  if (!form.Graph) return;
+  QGuiApplication::clipboard()->setImage(MonoPicture(form));
+}
+
+QString TableText(TFormKwo& form) {
+  const QTableWidget& grid = *form.StringGrid;
+  const QTableWidgetSelectionRange selection = TableSelection(grid);
+  QString text;
+  for (int row = selection.topRow(); row <= selection.bottomRow(); ++row) {
+    QString line;
+    for (int column = selection.leftColumn(); column <= selection.rightColumn(); ++column) {
+      line += CellText(grid, row, column) + '\t';
+    }
+    text += line.left(kMaxLine) + "\r\n";
+  }
+  return text;
+}
+
+void CopyTable(TFormKwo& form) { QGuiApplication::clipboard()->setText(TableText(form)); }

@@ -1,0 +1,114 @@
+#include "document.h"
+
+#include <QFileInfo>
+
+#include <string>
+
+#include "codepage.h"
+#include "engine.h"
+#include "formulaset.h"
+#include "inifile.h"
+#include "numtext.h"
+#include "ukwow.h"
+
+namespace {
+
+using arith::Real48;
+
+const std::string kSection = "kwo";
+// Bounds first, then graduations, in the order in which they are saved.
+const char* const kNumberKeys[6] = {"xmin", "xmax", "ymin", "ymax", "xgrad", "ygrad"};
+
+std::string FormulaKey(int slot) { return "y" + std::to_string(slot); }
+
+bool ReadReal(const TIniDocument& ini, const char* key, const char* defaultText, Real48& value) {
+  return StrToReal(QString::fromLatin1(ini.Read(kSection, key, defaultText)), value);
+}
+
+bool ReadOption(const TIniDocument& ini, const char* key, int32_t defaultValue) {
+  return ini.ReadInteger(kSection, key, defaultValue) == 1;
+}
+
+void LoadFormulas(TFormKwo& form, const TIniDocument& ini) {
+  for (int slot = 1; slot <= 4; ++slot) {
+    std::string text = ini.Read(kSection, FormulaKey(slot), std::string());
+    OemToAnsiText(text);
+    form.SetFormula(text, slot);
+  }
+}
+
+// points=1 gives the dot grid, quadrillage=1 the line grid (which wins).
+void LoadGridStyle(graph::TGraph& graph, const TIniDocument& ini) {
+  if (ReadOption(ini, "points", 0)) {
+    graph.Options = graph::goAxes | graph::goDotGrid;
+  } else {
+    graph.Options &= ~graph::goDotGrid;
+  }
+  if (ReadOption(ini, "quadrillage", 0)) {
+    graph.Options = graph::goAxes | graph::goLineGrid;
+  } else {
+    graph.Options &= ~graph::goLineGrid;
+  }
+}
+
+// Absent or invalid numbers keep the current bounds and graduations.
+void LoadFrame(graph::TGraph& graph, const TIniDocument& ini) {
+  Real48* const bounds[4] = {&graph.Xmin, &graph.Xmax, &graph.Ymin, &graph.Ymax};
+  for (int i = 0; i < 4; ++i) {
+    Real48 value;
+    if (ReadReal(ini, kNumberKeys[i], "rien", value)) *bounds[i] = value;
+  }
+  graph.SetBounds(graph.Xmin, graph.Xmax, graph.Ymin, graph.Ymax);
+  Real48* const grads[2] = {&graph.Xgrad, &graph.Ygrad};
+  for (int i = 0; i < 2; ++i) {
+    Real48 value;
+    if (ReadReal(ini, kNumberKeys[4 + i], "0", value) && !value.IsZero()) *grads[i] = value.Abs();
+  }
+}
+
+void WriteFlag(TIniDocument& ini, const char* key, bool on) { ini.Write(kSection, key, on ? "1" : "0"); }
+
+void StoreDocument(TFormKwo& form, TIniDocument& ini) {
+  for (int slot = 1; slot <= 4; ++slot) {
+    if (form.FormulaHandles[slot] == 0) continue;
+    std::string text = form.FormulaTexts[slot];
+    AnsiToOemText(text);
+    ini.Write(kSection, FormulaKey(slot), text);
+  }
+  const graph::TGraph& graph = *form.Graph;
+  const Real48 numbers[6] = {graph.Xmin, graph.Xmax, graph.Ymin, graph.Ymax, graph.Xgrad, graph.Ygrad};
+  for (int i = 0; i < 6; ++i) ini.Write(kSection, kNumberKeys[i], FormatReal(numbers[i], 8));
+  WriteFlag(ini, "points", graph.Options == (graph::goAxes | graph::goDotGrid));
+  WriteFlag(ini, "quadrillage", graph.Options == (graph::goAxes | graph::goLineGrid));
+  WriteFlag(ini, "couleurs", form.ColorOption());
+  WriteFlag(ini, "trait gras", form.BoldOption());
+}
+
+}  // namespace
+
+void LoadDocument(TFormKwo& form, const QString& fileName) {
+  if (!form.Graph) return;
+  TIniDocument ini;
+  ini.LoadFile(fileName);  // a missing or unreadable file reads as empty
+  LoadFormulas(form, ini);
+  LoadGridStyle(*form.Graph, ini);
+  LoadFrame(*form.Graph, ini);
+  form.SetColorOption(ReadOption(ini, "couleurs", 1));
+  form.SetBoldOption(ReadOption(ini, "trait gras", 0));
+  form.ClearUnusedColumns();
+}
+
+bool SaveDocument(TFormKwo& form, const QString& fileName) {
+  if (!form.Graph) return false;
+  // The whole new content is built first and replaces the file at once, so a
+  // failure leaves the old file intact. An existing file that cannot be read
+  // is not overwritten: its other sections would be lost.
+  TIniDocument ini;
+  bool ok = ini.LoadFile(fileName) || !QFileInfo::exists(fileName);
+  if (ok) {
+    StoreDocument(form, ini);
+    ok = ini.SaveFile(fileName);
+  }
+  if (!ok) form.ShowMessage(QStringLiteral("KWO"), QStringLiteral("Ne peut écrire dans %1").arg(fileName));
+  return ok;
+}
