@@ -130,7 +130,7 @@ void GETERRORMSG(FormulaHandle handle, uint8_t result[256]) {
     WriteText(kBadHandleText, result);
     return;
   }
-  Guarded([&] { WriteText(formula->TakeErrorText(), result); }, [&] { result[0] = 0; });
+  WriteText(formula->TakeErrorText().view(), result);
 }
 
 ZBool ISVALID(FormulaHandle handle) {

@@ -1,7 +1,8 @@
 #include "formula.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
-#include <utility>
 
 #include "arith/calc_error.h"
 #include "arith/primitives.h"
@@ -15,17 +16,12 @@ constexpr std::string_view kNothingToDo = "Pas de calcul \xE0 faire.";
 
 std::unique_ptr<TFormula> FormulaTable[kFormulaSlots];
 
-// ParseFormula, with memory exhaustion reported as a compile error.
-std::unique_ptr<TNode> Parse(std::string_view text, TSymbolTable* table) {
-  try {
-    return std::unique_ptr<TNode>(ParseFormula(text, table));
-  } catch (const std::bad_alloc&) {
-    CompileError = ceOutOfMemory;
-    return nullptr;
-  }
-}
-
 }  // namespace
+
+TShortString::TShortString(std::string_view text)
+    : Length(static_cast<uint8_t>(std::min(text.size(), kCapacity))) {
+  std::memcpy(Chars, text.data(), Length);
+}
 
 TFormula::TFormula() : Symbols(NewStandardTable()) {
   if (!Symbols) throw std::bad_alloc();
@@ -33,7 +29,7 @@ TFormula::TFormula() : Symbols(NewStandardTable()) {
 
 void TFormula::Compile(std::string_view text) {
   Tree.reset();
-  Tree = Parse(text, Symbols.get());
+  Tree.reset(ParseFormula(text, Symbols.get()));
   if (CompileError != 0) ErrorText = CompileErrorText();
 }
 
@@ -51,8 +47,8 @@ Real48 TFormula::Evaluate() {
   return value;
 }
 
-std::string TFormula::TakeErrorText() {
-  std::string text = std::move(ErrorText);
+TShortString TFormula::TakeErrorText() {
+  TShortString text = ErrorText;
   ErrorText.clear();
   return text;
 }
@@ -85,7 +81,7 @@ Real48 Calc(std::string_view text, bool* failed) {
   std::unique_ptr<TSymbolTable> table = NewStandardTable();
   std::unique_ptr<TNode> tree;
   if (table) {
-    tree = Parse(text, table.get());
+    tree.reset(ParseFormula(text, table.get()));
   } else {
     CompileError = ceOutOfMemory;
   }

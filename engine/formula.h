@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "arith/real48.h"
@@ -21,6 +20,25 @@ namespace zorvel {
 
 using FormulaHandle = int16_t;  // 1..kFormulaSlots; 0 = none
 constexpr int kFormulaSlots = 50;
+
+// A text of at most 255 characters held in place, as the boundary's short
+// strings are: storing or copying one never allocates, so an error text can
+// be kept even when memory has run out. A longer text keeps its first 255.
+class TShortString {
+ public:
+  static constexpr size_t kCapacity = 255;
+
+  TShortString() = default;
+  TShortString(std::string_view text);  // implicit, as texts are assigned
+
+  std::string_view view() const { return std::string_view(Chars, Length); }
+  bool empty() const { return Length == 0; }
+  void clear() { Length = 0; }
+
+ private:
+  uint8_t Length = 0;
+  char Chars[kCapacity];
+};
 
 class TFormula {
  public:
@@ -47,14 +65,14 @@ class TFormula {
   Real48 Evaluate();
 
   // The pending text, which is removed.
-  std::string TakeErrorText();
+  TShortString TakeErrorText();
 
   // A tree and no pending text.
   bool IsValid() const { return Tree != nullptr && ErrorText.empty(); }
 
   std::unique_ptr<TSymbolTable> Symbols;  // never null
   std::unique_ptr<TNode> Tree;
-  std::string ErrorText;  // Windows-1252, at most 255 characters; empty = none
+  TShortString ErrorText;  // Windows-1252; empty = nothing pending
 };
 
 // A new formula in the lowest free slot; 0 when all slots are in use or

@@ -1,0 +1,127 @@
+// Memory running out inside the library, at every allocation in turn: the
+// exports answer with their fixed failures and nothing is thrown at the
+// caller. Allocations fail through this program's replacement of operator
+// new, which the library's calls reach as well.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "zorvel_api.h"
+
+namespace {
+
+// Allocations still allowed before one fails; negative: none fails.
+int allocations_left = -1;
+bool allocation_refused = false;
+
+void FailAfter(int allocations) {
+  allocations_left = allocations;
+  allocation_refused = false;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (allocations_left == 0) {
+    allocation_refused = true;
+    throw std::bad_alloc();
+  }
+  if (allocations_left > 0) --allocations_left;
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+const char kOutOfMemory[] = "M\xE9moire insuffisante.";
+const char kUnknownWord[] = "Mot inconnu.";  // a name that could not be stored
+constexpr int kMaxAllocations = 100000;
+
+// What one run of a typical caller gave; held in fixed storage so that the
+// run itself allocates nothing outside the library.
+struct CallerRun {
+  bool created = false;
+  FormulaHandle handle = 0;
+  ZBool valid = 0;
+  Real48 value{};
+  ZBool failed = 0;
+  uint8_t error[256] = {};
+  Real48 calc_value{};
+  ZBool calc_failed = 0;
+  uint8_t calc_error[256] = {};
+  uint8_t formatted[256] = {};
+};
+
+void RunCaller(CallerRun* run) {
+  const ZorvelApi& z = Zorvel();
+  static const ShortText name("X"), text("X*2+CAR(X)"), calc("2*PI+RAC(4)");
+  run->handle = z.CreateFormule();
+  run->created = run->handle != 0;
+  if (run->created) {
+    z.DefVar(run->handle, name.get(), FromBytes({0x82, 0, 0, 0, 0, 0x40}));  // 3
+    z.Compile(run->handle, text.get());
+    run->valid = z.IsValid(run->handle);
+    if (run->valid) {
+      z.Eval(run->handle, &run->value, &run->failed);
+    } else {
+      z.GetErrorMsg(run->handle, run->error);
+    }
+    z.DestroyFormul(&run->handle);
+  }
+  run->calc_value = z.Calc(calc.get(), &run->calc_failed);
+  z.GetCalcErrorMsg(run->calc_error);
+  z.FormateReal(run->calc_value, 11, run->formatted);
+}
+
+std::string TextOf(const uint8_t* result) { return std::string(reinterpret_cast<const char*>(result + 1), result[0]); }
+
+TEST(OutOfMemoryTest, EveryRefusedAllocationGivesAFixedFailure) {
+  int refusals = 0;
+  for (int allowed = 0; allowed < kMaxAllocations; ++allowed) {
+    CallerRun run;
+    FailAfter(allowed);
+    RunCaller(&run);
+    bool refused = allocation_refused;
+    FailAfter(-1);
+    if (!refused) break;
+    ++refusals;
+    SCOPED_TRACE(allowed);
+
+    std::string error = TextOf(run.error);
+    if (run.valid) {
+      EXPECT_EQ(BytesOf(run.value), (std::array<uint8_t, 6>{0x84, 0, 0, 0, 0, 0x70}));  // 15
+      EXPECT_EQ(run.failed, 0);
+    } else if (run.created) {
+      EXPECT_TRUE(error == kOutOfMemory || error == kUnknownWord) << error;
+    }
+    std::string calc_error = TextOf(run.calc_error);
+    if (run.calc_failed) {
+      EXPECT_TRUE(calc_error == kOutOfMemory || calc_error == kUnknownWord) << calc_error;
+    } else {
+      EXPECT_EQ(calc_error, "R.A.S");
+      std::string formatted = TextOf(run.formatted);
+      EXPECT_TRUE(formatted == "8.2831853072" || formatted.empty()) << formatted;
+    }
+  }
+  EXPECT_GT(refusals, 0);  // the replacement did reach the library
+  FormulaHandle handle = Zorvel().CreateFormule();
+  EXPECT_EQ(handle, 1);  // every run gave its slot back
+  Zorvel().DestroyFormul(&handle);
+}
+
+TEST(OutOfMemoryTest, CreateformuleGivesZeroWhenNothingCanBeAllocated) {
+  FailAfter(0);
+  FormulaHandle handle = Zorvel().CreateFormule();
+  FailAfter(-1);
+  EXPECT_EQ(handle, 0);
+  handle = Zorvel().CreateFormule();
+  EXPECT_EQ(handle, 1);
+  Zorvel().DestroyFormul(&handle);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// zorvel-calc run as a user types it: arguments and lines in UTF-8, values
+// on standard output, the engine's texts on standard error or in the lines.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs zorvel-calc with args, feeding input on its standard input.
+Result RunCalc(const std::vector<std::string>& args, const std::string& input = "") {
+  int in[2], out[2], err[2];
+  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  std::vector<char*> argv = {const_cast<char*>(ZORVEL_CALC)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  int spawned = posix_spawn(&pid, ZORVEL_CALC, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  for (int fd : {in[0], out[1], err[1]}) close(fd);
+  Result result;
+  if (spawned == 0 && !input.empty() && write(in[1], input.data(), input.size()) < 0) result.status = -2;
+  close(in[1]);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  for (int open_pipes = 2; open_pipes > 0 && poll(fds, 2, -1) > 0;) {
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents == 0) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        fds[i].fd = -1;
+        --open_pipes;
+      }
+    }
+  }
+  close(out[0]);
+  close(err[0]);
+  int wait_status = 0;
+  if (spawned == 0 && waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)) {
+    result.status = WEXITSTATUS(wait_status);
+  }
+  return result;
+}
+
+struct Case {
+  std::vector<std::string> args;
+  std::string input;
+  int status;
+  std::string out, err;
+};
+
+void ExpectRuns(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    std::string command;
+    for (const std::string& arg : c.args) command += " '" + arg + "'";
+    SCOPED_TRACE("zorvel-calc" + command + (c.input.empty() ? "" : " < '" + c.input + "'"));
+    Result result = RunCalc(c.args, c.input);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
+TEST(ZorvelCalcTest, PrintsTheValueOfOneFormula) {
+  ExpectRuns({
+      {{"2*PI"}, "", 0, "6.2831853072\n", ""},
+      {{"RAC(2)/2"}, "", 0, "0.70710678119\n", ""},
+      {{"1E11"}, "", 0, "1.0000000000E+11\n", ""},  // no leading blank
+      {{"-1E11"}, "", 0, "-1.0000000000E+11\n", ""},
+      {{"2\xC2\xB2"}, "", 0, "4\n", ""},  // 2², the superscript two
+      {{"SIN(90)"}, "", 0, "0.8939966636\n", ""},
+      {{"--degres", "SIN(90)"}, "", 0, "1\n", ""},
+      {{"--", "--3"}, "", 0, "3\n", ""},
+  });
+}
+
+TEST(ZorvelCalcTest, FailuresPrintTheEngineTextAndExitWithOne) {
+  ExpectRuns({
+      {{"1/0"}, "", 1, "", "Division par z\xC3\xA9ro.\n"},
+      {{"2+"}, "", 1, "", "Expression attendue.\n"},
+      {{"X"}, "", 1, "", "Mot inconnu.\n"},            // no variables here
+      {{"\xC3\xA9t\xC3\xA9"}, "", 1, "", "Mot inconnu.\n"},  // été
+      {{"X\xC2\xB2"}, "", 1, "", "Mot inconnu.\n"},          // X²
+      {{"\xE2\x82\xAC"}, "", 1, "", "Mot inconnu.\n"},       // € is 0x80 in Windows-1252
+      {{""}, "", 1, "", "Pas de calcul \xC3\xA0 faire.\n"},
+  });
+}
+
+TEST(ZorvelCalcTest, TextsTheEngineCannotTakeAreRefused) {
+  std::string longest = "1";
+  while (longest.size() < 255) longest += "+1";
+  ExpectRuns({
+      {{"2*\xCE\xBB"}, "", 1, "", "Le caract\xC3\xA8re \xC2\xAB \xCE\xBB \xC2\xBB (U+03BB) n'existe pas en Windows-1252.\n"},
+      {{"1+\xFF"}, "", 1, "", "Texte UTF-8 non valide : octet 0xFF en position 3.\n"},
+      {{"\xC3"}, "", 1, "", "Texte UTF-8 non valide : octet 0xC3 en position 1.\n"},  // cut short
+      {{"\xC0\xB2"}, "", 1, "", "Texte UTF-8 non valide : octet 0xC0 en position 1.\n"},  // overlong
+      {{longest}, "", 0, "128\n", ""},
+      {{longest + "1"}, "", 1, "", "Formule trop longue : 256 caract\xC3\xA8res, 255 au plus.\n"},
+  });
+}
+
+TEST(ZorvelCalcTest, ReadsOneFormulaPerLineWithoutArgument) {
+  ExpectRuns({
+      {{}, "2*PI\n1/0\nRAC(2)\n", 1, "6.2831853072\nerreur : Division par z\xC3\xA9ro.\n1.4142135624\n", ""},
+      {{}, "1+1\r\n3*3\n", 0, "2\n9\n", ""},
+      {{"--degres"}, "SIN(90)\nCOS(180)", 0, "1\n-1\n", ""},  // last line without newline
+      {{}, "\n\xCE\xBB\n", 1,
+       "erreur : Pas de calcul \xC3\xA0 faire.\n"
+       "erreur : Le caract\xC3\xA8re \xC2\xAB \xCE\xBB \xC2\xBB (U+03BB) n'existe pas en Windows-1252.\n",
+       ""},
+      {{}, "", 0, "", ""},
+  });
+}
+
+TEST(ZorvelCalcTest, CommandLineMistakesExitWithTwo) {
+  ExpectRuns({
+      {{"--degrees", "1"}, "", 2, "", "zorvel-calc : Option inconnue : --degrees (voir zorvel-calc --help).\n"},
+      {{"1", "2"}, "", 2, "",
+       "zorvel-calc : Une seule formule est attendue ; mettez-la entre apostrophes : zorvel-calc '2 + 3'.\n"},
+  });
+}
+
+TEST(ZorvelCalcTest, HelpIsInFrench) {
+  Result result = RunCalc({"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out.rfind("Usage : zorvel-calc [--degres] [--] [FORMULE]\n", 0), 0u) << result.out;
+  EXPECT_NE(result.out.find("angles en degr\xC3\xA9s"), std::string::npos);
+  EXPECT_NE(result.out.find("l'entr\xC3\xA9" "e standard"), std::string::npos);
+  EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
