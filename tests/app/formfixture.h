@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -45,6 +47,15 @@ class FormTest : public testing::Test {
       for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
     }
     return n;
+  }
+
+  // Runs `answer` once the next modal dialog's loop has started (answer
+  // closes it with accept() or reject()).
+  static void AnswerNextDialog(const std::function<void()>& answer) { QTimer::singleShot(0, answer); }
+
+  QString Cell(int column, int row) const {
+    QTableWidgetItem* cell = form.StringGrid->item(row, column);
+    return cell ? cell->text() : QString();
   }
 
   TFormKwo form;

@@ -1,0 +1,185 @@
+// Table mode: the switch, the values, the paging in column X and the
+// commands that refresh it.
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "arith/decimal.h"
+#include "config.h"
+#include "formfixture.h"
+#include "input.h"
+
+namespace {
+
+arith::Real48 R(const char* text) {
+  arith::Real48 value;
+  EXPECT_EQ(arith::DecimalToReal48(text, &value), arith::Narrowing::kOk) << text;
+  return value;
+}
+
+class TableTest : public FormTest {
+ protected:
+  TableTest() { SetClientSize(500, 400); }
+
+  void ShowTable(const char* start, const char* step) {
+    form.TableStart = R(start);
+    form.TableStep = R(step);
+    form.ChangeModeClick();
+  }
+
+  QStringList Column(int column, int rows) const {
+    QStringList texts;
+    for (int row = 0; row < rows; ++row) texts.append(Cell(column, row));
+    return texts;
+  }
+};
+
+TEST_F(TableTest, GridHasTheTitleRowAndTwentyReadOnlyValueRows) {
+  QTableWidget* grid = form.StringGrid;
+  form.ChangeModeClick();
+  EXPECT_EQ(grid->objectName(), "StringGrid");
+  EXPECT_EQ(grid->rowCount(), 20);
+  ASSERT_EQ(grid->columnCount(), 5);
+  const char* titles[] = {"X", "Y1", "Y2", "Y3", "Y4"};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), titles[c]);
+  EXPECT_TRUE(grid->verticalHeader()->isHidden());
+  EXPECT_EQ(grid->rowHeight(0), 18);
+  EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
+  EXPECT_EQ(grid->currentRow(), 0);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_EQ(grid->currentColumn(), 1);
+}
+
+TEST_F(TableTest, SwitchingModesChangesTheCaptionAndTheShownComponent) {
+  form.ChangeModeClick();
+  EXPECT_EQ(form.ChangeMode->text(), "Mode Courbe");
+  EXPECT_FALSE(form.CurveMode());
+  EXPECT_TRUE(form.PaintBox->isHidden());
+  EXPECT_FALSE(form.StringGrid->isHidden());
+  form.ChangeModeClick();
+  EXPECT_EQ(form.ChangeMode->text(), "Mode Table");
+  EXPECT_TRUE(form.CurveMode());
+  EXPECT_TRUE(form.StringGrid->isHidden());
+  EXPECT_EQ(form.ChangeMode->shortcut(), QKeySequence("Ctrl+T"));
+}
+
+TEST_F(TableTest, FirstStepIsTheXGraduation) {
+  form.Graph->Xgrad = R("2");
+  form.ChangeModeClick();
+  QStringList expected;
+  for (int x = 0; x <= 38; x += 2) expected.append(QString::number(x));
+  EXPECT_EQ(Column(0, 20), expected);
+  EXPECT_EQ(form.TableStep.ToDouble(), 2);  // kept for the configuration dialog
+}
+
+TEST_F(TableTest, RunningSumSnapsToZero) {
+  ShowTable("-1", "0.1");
+  EXPECT_EQ(Cell(0, 0), "-1");
+  EXPECT_EQ(Cell(0, 9), "-0.1");
+  EXPECT_EQ(Cell(0, 10), "0");
+  EXPECT_EQ(Cell(0, 11), "0.1");
+}
+
+TEST_F(TableTest, FailedEvaluationShowsErreurInItsCellOnly) {
+  form.SetFormula("1/X", 1);
+  form.SetFormula("X", 2);
+  ShowTable("-2", "1");
+  EXPECT_EQ(Column(0, 5), QStringList({"-2", "-1", "0", "1", "2"}));
+  EXPECT_EQ(Column(1, 5), QStringList({"-0.5", "-1", "erreur", "1", "0.5"}));
+  EXPECT_EQ(Column(2, 5), QStringList({"-2", "-1", "0", "1", "2"}));
+  EXPECT_EQ(Cell(3, 0), "");
+}
+
+TEST_F(TableTest, KeysAtTheEdgesOfColumnXPageTheTable) {
+  const struct {
+    int row, column;
+    Qt::Key key;
+    const char* first_x;
+  } cases[] = {
+      {0, 0, Qt::Key_Up, "-0.5"},   {0, 0, Qt::Key_PageUp, "-5"},   {19, 0, Qt::Key_Down, "0.5"},
+      {19, 0, Qt::Key_PageDown, "5"}, {5, 0, Qt::Key_Up, "0"},      {19, 0, Qt::Key_Up, "0"},
+      {0, 0, Qt::Key_Down, "0"},    {0, 2, Qt::Key_Up, "0"},        {19, 2, Qt::Key_PageDown, "0"},
+  };
+  ShowTable("0", "0.5");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column << " key " << c.key);
+    form.TableStart = arith::Real48();
+    form.FillTable();
+    form.StringGrid->setCurrentCell(c.row, c.column);
+    QTest::keyClick(form.StringGrid, c.key);
+    EXPECT_EQ(Cell(0, 0), c.first_x);
+  }
+}
+
+TEST_F(TableTest, HoldingUpAtTheFirstRowKeepsScrolling) {
+  ShowTable("0", "1");
+  for (int i = 0; i < 3; ++i) QTest::keyClick(form.StringGrid, Qt::Key_Up);
+  EXPECT_EQ(form.StringGrid->currentRow(), 0);
+  EXPECT_EQ(Cell(0, 0), "-3");
+  EXPECT_EQ(Cell(0, 19), "16");
+}
+
+TEST_F(TableTest, ColumnsFillTheClientWidth) {
+  SetClientSize(403, 300);
+  form.ChangeModeClick();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.centralWidget()->width() == 400; }));
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(form.StringGrid->columnWidth(c), 75) << c;
+  EXPECT_EQ(form.StringGrid->size(), form.centralWidget()->size());
+}
+
+TEST_F(TableTest, PaintBoxTakesTheClientSizeBackFromTableMode) {
+  form.ChangeModeClick();
+  SetClientSize(600, 300);
+  EXPECT_EQ(form.Graph->Width, 500);  // the hidden paint box keeps its size
+  form.ChangeModeClick();
+  EXPECT_EQ(form.PaintBox->size(), QSize(600, 300));
+  EXPECT_EQ(form.Graph->Width, 600);
+  EXPECT_EQ(form.Graph->Height, 300);
+}
+
+TEST_F(TableTest, EmptyingASlotInTheDialogBlanksItsColumn) {
+  form.SetFormula("X", 3);
+  ShowTable("0", "1");
+  ASSERT_EQ(Cell(3, 1), "1");
+  AnswerNextDialog([&] {
+    form.InputForm->InputFonc[3]->clear();
+    form.InputForm->accept();
+  });
+  form.TracerClick();
+  EXPECT_EQ(form.FormulaHandles[3], 0);
+  EXPECT_EQ(Column(3, 20), QStringList(20, QString()));
+}
+
+TEST_F(TableTest, CancelledDialogKeepsTheFormulasAndStillRefreshes) {
+  form.SetFormula("X", 1);
+  ShowTable("0", "1");
+  form.TableStart = R("10");
+  AnswerNextDialog([&] {
+    form.InputForm->InputFonc[1]->setText("2*X");
+    form.InputForm->reject();
+  });
+  form.TracerClick();
+  EXPECT_EQ(form.FormulaTexts[1], "X");
+  EXPECT_EQ(Cell(0, 0), "10");
+  EXPECT_EQ(Cell(1, 0), "10");
+}
+
+TEST_F(TableTest, ConfigurationSetsRowsStartAndStep) {
+  ShowTable("0", "1");
+  AnswerNextDialog([&] {
+    TConfigDial* dialog = form.ConfigDial;
+    dialog->InputNbLignes->setText("30");
+    dialog->InputXdep->setText("5");
+    dialog->InputPas->setText("-0.5");
+    dialog->accept();
+  });
+  form.ConfigurerClick();
+  EXPECT_EQ(form.StringGrid->rowCount(), 30);
+  EXPECT_EQ(Cell(0, 0), "5");
+  EXPECT_EQ(Cell(0, 29), "19.5");
+}
+
+}  // namespace

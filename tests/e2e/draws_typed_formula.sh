@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# End-to-end test of the real program on a virtual X server: open the
+# function-entry dialog with Ctrl+D, type a formula, confirm with Return, and
+# look for the first curve's dark blue on a screenshot of the whole screen.
+#
+# Usage: draws_typed_formula.sh <kwo binary> <folder for the screenshot>
+# Exit 77 (skipped) when the X tools are missing.
+set -euo pipefail
+
+kwo=$1
+out=$2
+
+if [ "${3:-}" != "--inside" ]; then
+  for tool in xvfb-run xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  done
+  mkdir -p "$out"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$kwo" "$out" --inside
+fi
+
+shot="$out/kwo-e2e.png"
+rm -f "$shot"
+"$kwo" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+# Waits for a visible window whose title is exactly $1 and gives it the focus.
+focus_window() {
+  local id
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+  [ -n "$id" ] || { echo "no window \"$1\""; exit 1; }
+  xdotool windowfocus --sync "$id"
+}
+
+focus_window KWO
+xdotool key ctrl+d
+focus_window "Fonctions à tracer"
+xdotool type --delay 30 'SIN(X)*4'
+xdotool key Return
+# The dialog closes and the window repaints with the curve.
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name "^Fonctions à tracer\$" >/dev/null || break
+  sleep 0.1
+done
+sleep 0.5
+import -window root "$shot"
+
+# Pixels of colour 1 (0, 0, 128): a curve across the 500-pixel window has
+# hundreds of them.
+navy=$(convert "$shot" -alpha off -format %c histogram:info:- |
+  awk 'tolower($0) ~ /#000080/ { sub(":", "", $1); n += $1 } END { print n + 0 }')
+echo "dark blue pixels: $navy (screenshot $shot)"
+[ "$navy" -ge 300 ]
