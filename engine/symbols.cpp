@@ -1,1 +1,111 @@
-// (being written)
+#include "symbols.h"
+
+#include <new>
+
+namespace zorvel {
+
+namespace {
+
+bool BeginsWithCapital(std::string_view name) { return !name.empty() && name[0] >= 'A' && name[0] <= 'Z'; }
+
+std::string SignificantFolded(std::string_view name) { return FoldText(name.substr(0, kNameLength)); }
+
+}  // namespace
+
+char FoldChar(char c) {
+  auto code = static_cast<unsigned char>(c);
+  if (code >= 'a' && code <= 'z') return static_cast<char>(code - 'a' + 'A');
+  switch (code) {
+    case 224: return 'A';                                  // à
+    case 231: return 'C';                                  // ç
+    case 232: case 233: case 234: case 235: return 'E';    // è é ê ë
+    case 238: case 239: return 'I';                        // î ï
+    case 244: case 246: return 'O';                        // ô ö
+    case 249: case 251: case 252: return 'U';              // ù û ü
+    default: return c;
+  }
+}
+
+std::string FoldText(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = FoldChar(c);
+  return folded;
+}
+
+TSymbolTable::~TSymbolTable() {
+  // One entry at a time: a long list must not recurse through its Next links.
+  for (std::unique_ptr<TSymbol>& head : Heads) {
+    while (head) head = std::move(head->Next);
+  }
+}
+
+TSymbol* TSymbolTable::Lookup(std::string_view name) const {
+  name = name.substr(0, kNameLength);
+  if (!BeginsWithCapital(name)) return nullptr;
+  for (TSymbol* entry = Heads[name[0] - 'A'].get(); entry != nullptr; entry = entry->Next.get()) {
+    if (entry->Name == name) return entry;
+  }
+  return nullptr;
+}
+
+bool TSymbolTable::Insert(std::string_view name, TSymbolKind kind, TPayload payload) {
+  try {
+    std::string folded = SignificantFolded(name);
+    if (!BeginsWithCapital(folded)) return false;
+    auto entry = std::make_unique<TSymbol>();
+    entry->Name = std::move(folded);
+    entry->Kind = kind;
+    entry->Payload = payload;
+    std::unique_ptr<TSymbol>* tail = &Heads[entry->Name[0] - 'A'];
+    while (*tail) tail = &(*tail)->Next;
+    *tail = std::move(entry);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool TSymbolTable::AddConstant(std::string_view name, Real48 value) {
+  return Insert(name, skConstant, TPayload{value});
+}
+
+bool TSymbolTable::AddFunction(std::string_view name, arith::TUnaryFunc routine) {
+  return Insert(name, skFunction, TPayload{Real48(), routine});
+}
+
+void TSymbolTable::DefineVariable(std::string_view name, Real48 value) {
+  try {
+    std::string folded = SignificantFolded(name);
+    if (TSymbol* entry = Lookup(folded)) {
+      // In place: compiled trees hold the address of Payload.Value.
+      entry->Kind = skVariable;
+      entry->Payload.Value = value;
+      return;
+    }
+    Insert(folded, skVariable, TPayload{value});
+  } catch (const std::bad_alloc&) {
+    // The name is not defined; nothing is reported.
+  }
+}
+
+std::unique_ptr<TSymbolTable> NewStandardTable() {
+  struct Builtin {
+    const char* Name;
+    arith::TUnaryFunc Routine;
+  };
+  static constexpr Builtin kBuiltins[] = {
+      {"FRAC", arith::FnFrac},     {"ENT", arith::FnEnt},       {"ABS", arith::FnAbs},       {"HASARD", arith::FnHasard},
+      {"ARRONDI", arith::FnArrondi}, {"RAC", arith::FnRac},     {"CAR", arith::FnCar},       {"SIN", arith::FnSin},
+      {"COS", arith::FnCos},       {"TAN", arith::FnTan},       {"ARCSIN", arith::FnArcSin}, {"ARCCOS", arith::FnArcCos},
+      {"ARCTAN", arith::FnArcTan}, {"ARGSH", arith::FnArgSh},   {"ARGCH", arith::FnArgCh},   {"ARGTH", arith::FnArgTh},
+      {"EXP", arith::FnExp},       {"LN", arith::FnLn},         {"LOG", arith::FnLog},       {"SH", arith::FnSh},
+      {"CH", arith::FnCh},         {"TH", arith::FnTh},
+  };
+  std::unique_ptr<TSymbolTable> table(new (std::nothrow) TSymbolTable);
+  if (!table) return nullptr;
+  table->AddConstant("PI", arith::PiValue());
+  for (const Builtin& builtin : kBuiltins) table->AddFunction(builtin.Name, builtin.Routine);
+  return table;
+}
+
+}  // namespace zorvel

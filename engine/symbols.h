@@ -1,0 +1,84 @@
+// The names a formula's text can use: the constant PI, the 22 built-in
+// functions and the caller's variables, in 26 lists chosen by initial letter.
+//
+// Names are Windows-1252 bytes, folded to capitals (FoldChar) and cut to
+// their first 20 characters, so that formula text is case-insensitive. An
+// entry never moves while its table lives: a compiled variable node keeps a
+// pointer to the entry's Payload.Value and reads it at every evaluation.
+#ifndef KWO_ENGINE_SYMBOLS_H_
+#define KWO_ENGINE_SYMBOLS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "arith/primitives.h"
+#include "arith/real48.h"
+
+namespace zorvel {
+
+using arith::Real48;
+
+// Only the first kNameLength characters of a name are significant.
+constexpr size_t kNameLength = 20;
+
+enum TSymbolKind : uint8_t {
+  skConstant = 1,
+  skVariable = 2,
+  skFunction = 3,
+};
+
+// Value for constants and variables, Func for functions.
+struct TPayload {
+  Real48 Value;
+  arith::TUnaryFunc Func = nullptr;
+};
+
+struct TSymbol {
+  std::string Name;               // folded, 1..20 characters, begins with 'A'..'Z'
+  std::unique_ptr<TSymbol> Next;  // next entry of the same initial letter
+  TSymbolKind Kind = skVariable;
+  TPayload Payload;
+};
+
+class TSymbolTable {
+ public:
+  TSymbolTable() = default;  // all 26 lists empty
+  ~TSymbolTable();
+  TSymbolTable(const TSymbolTable&) = delete;
+  TSymbolTable& operator=(const TSymbolTable&) = delete;
+
+  // The entry of a name that is already folded (cut to 20 characters), or
+  // null when there is none or the name does not begin with 'A'..'Z'.
+  TSymbol* Lookup(std::string_view name) const;
+
+  // Appends a new entry at the end of its letter's list, without looking for
+  // an existing one. False when the folded name is empty or does not begin
+  // with 'A'..'Z', or when memory runs out.
+  bool Insert(std::string_view name, TSymbolKind kind, TPayload payload);
+  bool AddConstant(std::string_view name, Real48 value);
+  bool AddFunction(std::string_view name, arith::TUnaryFunc routine);
+
+  // Makes the name a variable holding value: an existing entry of any kind
+  // is turned into one in place, otherwise one is inserted. A refused name
+  // is ignored.
+  void DefineVariable(std::string_view name, Real48 value);
+
+  std::unique_ptr<TSymbol> Heads[26];  // indexed by initial letter 'A'..'Z'
+};
+
+// A table holding PI and the built-in functions, or null when memory runs out.
+std::unique_ptr<TSymbolTable> NewStandardTable();
+
+// Capitals for 'a'..'z' and for the French accented lower-case letters
+// à ç è é ê ë î ï ô ö ù û ü (Windows-1252); every other byte unchanged.
+char FoldChar(char c);
+
+// FoldChar applied to every character.
+std::string FoldText(std::string_view text);
+
+}  // namespace zorvel
+
+#endif  // KWO_ENGINE_SYMBOLS_H_
