@@ -71,20 +71,24 @@ ZORVEL_EXPORT void MODERADIAN(ZBool radian);
    magnitudes of 1E11 or more and about 1E-11 or less. */
 ZORVEL_EXPORT void FORMATEREAL(Real48 value, uint8_t digits, uint8_t result[256]);
 
-/* A new formula in the lowest free slot, or 0 when all 50 are in use. */
+/* A new formula in the lowest free slot, or 0 when all 50 are in use or
+   memory runs out. */
 ZORVEL_EXPORT FormulaHandle CREATEFORMULE(void);
 
 /* Destroys the formula if the handle is valid; always sets *handle to 0. */
 ZORVEL_EXPORT void DESTROYFORMUL(FormulaHandle *handle);
 
-/* Compiles text for the formula; a failure leaves its text pending. */
+/* Compiles text for the formula; a failure, running out of memory included,
+   leaves its text pending. */
 ZORVEL_EXPORT void COMPILE(FormulaHandle handle, const uint8_t *text);
 
 /* Defines (or redefines) a variable of the formula; names keep 20 characters
    and must begin with a letter. Compiled formulas see the new value. */
 ZORVEL_EXPORT void DEFVAR(FormulaHandle handle, const uint8_t *name, Real48 value);
 
-/* Evaluates the formula. *failed is set while an error text is pending. */
+/* Evaluates the formula. *failed is set while an error text is pending. A bad
+   handle, or a null pointer, gives *value 0 and *failed true (for the
+   pointers given) and evaluates nothing. */
 ZORVEL_EXPORT void EVAL(FormulaHandle handle, Real48 *value, ZBool *failed);
 
 /* Takes the formula's pending error text (empty when none). */
