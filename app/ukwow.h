@@ -75,9 +75,9 @@ class TFormKwo : public QMainWindow {  // objectName "FormKwo", title "KWO"
   std::function<void(const QString& caption, const QString& text)> ShowMessage;
 
   // Components, with their object names.
-  TPaintBox* PaintBox;
-  QTableWidget* StringGrid;  // title row as its header, one value row per row
-  QLabel* LabelSouris;
+  TPaintBox* PaintBox = nullptr;
+  QTableWidget* StringGrid = nullptr;  // title row as its header, one value row per row
+  QLabel* LabelSouris = nullptr;
   QMenu *Fichier, *Menu, *N2;
   QAction *Ouvrir, *Sauversous, *N4, *Quitter;
   QAction *Tracer, *Configurer, *Copier, *N1, *ChangeMode;
@@ -127,7 +127,7 @@ class TFormKwo : public QMainWindow {  // objectName "FormKwo", title "KWO"
   TConfigSettings CurrentSettings() const;
   void TakeSettings(const TConfigSettings& settings);
 
-  QWidget* ClientArea;
+  QWidget* ClientArea = nullptr;
 };
 
 #endif  // KWO_APP_UKWOW_H_
