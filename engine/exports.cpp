@@ -8,7 +8,6 @@
 
 #include "format_real.h"
 #include "formula.h"
-#include "parser.h"
 #include "symbols.h"
 
 namespace {
@@ -130,7 +129,7 @@ void GETERRORMSG(FormulaHandle handle, uint8_t result[256]) {
     WriteText(kBadHandleText, result);
     return;
   }
-  WriteText(formula->TakeErrorText().view(), result);
+  Guarded([&] { WriteText(formula->TakeErrorText().view(), result); }, [&] { result[0] = 0; });
 }
 
 ZBool ISVALID(FormulaHandle handle) {

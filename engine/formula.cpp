@@ -29,6 +29,7 @@ TFormula::TFormula() : Symbols(NewStandardTable()) {
 
 void TFormula::Compile(std::string_view text) {
   Tree.reset();
+  // CompileError is not cleared first: a code left by CALC fails this parse.
   Tree.reset(ParseFormula(text, Symbols.get()));
   if (CompileError != 0) ErrorText = CompileErrorText();
 }
