@@ -172,6 +172,7 @@ void TFormKwo::CreateStringGrid() {
   titles->setMinimumSectionSize(1);
   titles->setSectionResizeMode(QHeaderView::Fixed);
   titles->setFixedHeight(kRowHeight);
+  titles->setHighlightSections(false);
   StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -1,11 +1,18 @@
 // The main window: its menu, start, painting, mouse label, arrow keys, size
 // rules and end, driven like a user would.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QTableWidget>
 
+#include "config.h"
 #include "formfixture.h"
 #include "zorvel.h"
 
@@ -253,6 +260,107 @@ TEST(MainWindowEndTest, LeavesNoEngineFormulaBehind) {
   FormulaHandle handle = CREATEFORMULE();
   EXPECT_EQ(handle, 1);
   DESTROYFORMUL(&handle);
+}
+
+TEST_F(MainWindowTest, ShortcutsRunTheirCommands) {
+  QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+  EXPECT_FALSE(form.CurveMode());
+  QTest::keyClick(form.StringGrid, Qt::Key_T, Qt::ControlModifier);
+  EXPECT_TRUE(form.CurveMode());
+}
+
+TEST_F(MainWindowTest, AboutBoxIsCreatedForEachShowingAndDestroyedAfter) {
+  QString shown;
+  AnswerNextDialog([&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog->objectName();
+    dialog->close();
+  });
+  form.Apropos->trigger();
+  EXPECT_EQ(shown, "AboutBox");
+  EXPECT_EQ(form.findChild<QDialog*>("AboutBox"), nullptr);
+}
+
+TEST_F(MainWindowTest, HelpOpensBesideTheWindow) {
+  form.Aide->trigger();
+  QWidget* help = form.findChild<QWidget*>("HelpWindow");
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  help->close();
+}
+
+TEST_F(MainWindowTest, ConfigurationGivesThePictureItsSize) {
+  AnswerNextDialog([&] {
+    form.ConfigDial->InputLargeur->setText("300");
+    form.ConfigDial->InputHauteur->setText("200");
+    form.ConfigDial->InputXmin->setText("-4");
+    form.ConfigDial->accept();
+  });
+  form.ConfigurerClick();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.PaintBox->size() == QSize(300, 200); }));
+  EXPECT_EQ(form.Graph->Width, 300);
+  EXPECT_EQ(form.Graph->Height, 200);
+  EXPECT_EQ(form.Graph->Xmin.ToDouble(), -4);
+}
+
+TEST_F(MainWindowTest, CancelledConfigurationChangesNothing) {
+  AnswerNextDialog([&] {
+    form.ConfigDial->InputXmin->setText("-4");
+    form.ConfigDial->InputLargeur->setText("300");
+    form.ConfigDial->InputHauteur->setText("200");
+    form.ConfigDial->reject();
+  });
+  form.ConfigurerClick();
+  QTest::qWait(20);
+  EXPECT_EQ(form.Graph->Xmin.ToDouble(), -8);
+  EXPECT_EQ(form.PaintBox->size(), QSize(500, 400));
+}
+
+TEST_F(MainWindowTest, CopyTakesThePictureInCurveModeAndTheCellsInTableMode) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  form.Copier->trigger();
+  EXPECT_EQ(clipboard->image().size(), QSize(500, 400));
+  form.ChangeModeClick();
+  form.Copier->trigger();
+  EXPECT_EQ(clipboard->text(), "0\t\r\n");
+}
+
+class DropTest : public MainWindowTest {
+ protected:
+  QString Document(const char* name, const char* formula) {
+    QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("[kwo]\ny1=") + formula + "\n");
+    return path;
+  }
+
+  void Drop(const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+  }
+
+  QTemporaryDir folder;
+};
+
+TEST_F(DropTest, OneDroppedFileIsOpenedAndShown) {
+  Drop({QUrl::fromLocalFile(Document("one.kwo", "1"))});
+  EXPECT_EQ(form.FormulaTexts[1], "1");
+  EXPECT_EQ(Picture().pixelColor(100, 175), kDarkBlue);
+}
+
+TEST_F(DropTest, SeveralDroppedFilesChangeNothing) {
+  form.SetFormula("X", 1);
+  Drop({QUrl::fromLocalFile(Document("one.kwo", "1")), QUrl::fromLocalFile(Document("two.kwo", "2"))});
+  EXPECT_EQ(form.FormulaTexts[1], "X");
 }
 
 }  // namespace
