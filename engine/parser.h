@@ -39,7 +39,8 @@ extern uint8_t CompileError;
 
 // Nesting of parentheses, negations and function calls deeper than this is
 // refused with ceOutOfMemory, so that compiling never exhausts even a small
-// stack (about 20 KB at this depth; some 100 KB under AddressSanitizer).
+// thread stack: at this depth it takes under 16 KB optimised, about 60 KB
+// under AddressSanitizer and 120 KB with it unoptimised.
 constexpr int kMaxNesting = 32;
 
 // The tree of text (Windows-1252 bytes; a NUL byte ends it), or null with

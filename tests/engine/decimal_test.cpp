@@ -9,15 +9,12 @@
 namespace arith {
 namespace {
 
-Real48 FromHex(std::initializer_list<uint8_t> b) {
-  uint8_t bytes[6];
-  std::copy(b.begin(), b.end(), bytes);
-  return Real48::FromBytes(bytes);
-}
+constexpr uint8_t kLargestBytes[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+constexpr uint8_t kPiBytes[6] = {0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49};
 
 const Real48 kSmallest = Real48::FromExact(std::ldexp(1.0, -128));
-const Real48 kLargest = FromHex({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
-const Real48 kPi = FromHex({0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49});
+const Real48 kLargest = Real48::FromBytes(kLargestBytes);
+const Real48 kPi = Real48::FromBytes(kPiBytes);
 const Real48 kNearestTenth = Real48::FromExact(0.1000000000000227373675443232059478759765625);
 
 // Exact decimal expansions of the range ends, and the ties just past them.

@@ -25,22 +25,24 @@ std::string Repeat(const std::string& piece, int count) {
   return text;
 }
 
-const char* NameOf(arith::TUnaryFunc f) {
-  const std::pair<arith::TUnaryFunc, const char*> names[] = {
-      {arith::OpNeg, "neg"}, {arith::FnCar, "CAR"}, {arith::FnSin, "SIN"}, {arith::FnCos, "COS"}, {arith::FnExp, "EXP"}};
+template <class TFunc, size_t N>
+const char* NameIn(TFunc f, const std::pair<TFunc, const char*> (&names)[N]) {
   for (auto [func, name] : names) {
     if (func == f) return name;
   }
   return "?";
 }
 
+const char* NameOf(arith::TUnaryFunc f) {
+  static const std::pair<arith::TUnaryFunc, const char*> kNames[] = {
+      {arith::OpNeg, "neg"}, {arith::FnCar, "CAR"}, {arith::FnSin, "SIN"}, {arith::FnCos, "COS"}, {arith::FnExp, "EXP"}};
+  return NameIn(f, kNames);
+}
+
 const char* NameOf(arith::TBinaryFunc f) {
-  const std::pair<arith::TBinaryFunc, const char*> names[] = {
+  static const std::pair<arith::TBinaryFunc, const char*> kNames[] = {
       {arith::OpAdd, "+"}, {arith::OpSub, "-"}, {arith::OpMul, "*"}, {arith::OpDiv, "/"}, {arith::OpPower, "^"}};
-  for (auto [func, name] : names) {
-    if (func == f) return name;
-  }
-  return "?";
+  return NameIn(f, kNames);
 }
 
 class ParserTest : public ::testing::Test {
@@ -218,7 +220,7 @@ TEST_F(ParserTest, ErrorTextsAreExactAndResetTheCode) {
       "M\xE9moire insuffisante.",
       "Erreur de parenth\xE8ses.",
       "Mot inconnu.",
-      "Nombre mal \xE9" "crit.",
+      ("Nombre mal \xE9" "crit."),
       "Pas de calcul \xE0 faire.",
       "",
       "",
@@ -297,9 +299,10 @@ TEST_F(ParserTest, WithoutATableEveryNameIsUnknown) {
   }
 }
 
-// Runs body on a thread with a small stack.
+// Runs body on a thread with a small stack, twice what the deepest accepted
+// nesting takes in an unoptimised AddressSanitizer build.
 void OnSmallStack(const std::function<void()>& body) {
-  constexpr size_t kStackSize = 128 * 1024;
+  constexpr size_t kStackSize = 256 * 1024;
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   ASSERT_EQ(pthread_attr_setstacksize(&attr, kStackSize), 0);
