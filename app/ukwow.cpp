@@ -146,7 +146,6 @@ void TFormKwo::CreateMenu() {
 void TFormKwo::CreateClientArea() {
   ClientArea = new QWidget(this);
   ClientArea->setObjectName("ClientArea");
-  ClientArea->installEventFilter(this);
   setCentralWidget(ClientArea);
 
   PaintBox = new TPaintBox(ClientArea);
@@ -156,6 +155,8 @@ void TFormKwo::CreateClientArea() {
   PaintBox->OnMouseUp = [this](QMouseEvent* event) { PaintBoxMouseUp(event); };
   CreateStringGrid();
   CreateMouseLabel();
+  // Resizing starts once every component exists.
+  ClientArea->installEventFilter(this);
 }
 
 void TFormKwo::CreateStringGrid() {

@@ -78,12 +78,12 @@ class TFormKwo : public QMainWindow {  // objectName "FormKwo", title "KWO"
   TPaintBox* PaintBox = nullptr;
   QTableWidget* StringGrid = nullptr;  // title row as its header, one value row per row
   QLabel* LabelSouris = nullptr;
-  QMenu *Fichier, *Menu, *N2;
-  QAction *Ouvrir, *Sauversous, *N4, *Quitter;
-  QAction *Tracer, *Configurer, *Copier, *N1, *ChangeMode;
-  QAction *Apropos, *Aide;
-  TInputForm* InputForm;
-  TConfigDial* ConfigDial;
+  QMenu *Fichier = nullptr, *Menu = nullptr, *N2 = nullptr;
+  QAction *Ouvrir = nullptr, *Sauversous = nullptr, *N4 = nullptr, *Quitter = nullptr;
+  QAction *Tracer = nullptr, *Configurer = nullptr, *Copier = nullptr, *N1 = nullptr, *ChangeMode = nullptr;
+  QAction *Apropos = nullptr, *Aide = nullptr;
+  TInputForm* InputForm = nullptr;
+  TConfigDial* ConfigDial = nullptr;
 
  public slots:
   void OuvrirClick();
