@@ -290,31 +290,25 @@ TEST_F(MainWindowTest, HelpOpensBesideTheWindow) {
   help->close();
 }
 
-TEST_F(MainWindowTest, ConfigurationGivesThePictureItsSize) {
-  AnswerNextDialog([&] {
-    form.ConfigDial->InputLargeur->setText("300");
-    form.ConfigDial->InputHauteur->setText("200");
-    form.ConfigDial->InputXmin->setText("-4");
-    form.ConfigDial->accept();
-  });
-  form.ConfigurerClick();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form.PaintBox->size() == QSize(300, 200); }));
-  EXPECT_EQ(form.Graph->Width, 300);
-  EXPECT_EQ(form.Graph->Height, 200);
-  EXPECT_EQ(form.Graph->Xmin.ToDouble(), -4);
-}
-
-TEST_F(MainWindowTest, CancelledConfigurationChangesNothing) {
-  AnswerNextDialog([&] {
-    form.ConfigDial->InputXmin->setText("-4");
-    form.ConfigDial->InputLargeur->setText("300");
-    form.ConfigDial->InputHauteur->setText("200");
-    form.ConfigDial->reject();
-  });
-  form.ConfigurerClick();
-  QTest::qWait(20);
-  EXPECT_EQ(form.Graph->Xmin.ToDouble(), -8);
-  EXPECT_EQ(form.PaintBox->size(), QSize(500, 400));
+// OK takes the bounds and the picture size; Cancel takes nothing back.
+TEST_F(MainWindowTest, ConfigurationGivesThePictureItsSizeOnOk) {
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    AnswerNextDialog([&] {
+      form.ConfigDial->InputLargeur->setText("300");
+      form.ConfigDial->InputHauteur->setText("200");
+      form.ConfigDial->InputXmin->setText("-4");
+      form.ConfigDial->done(ok ? QDialog::Accepted : QDialog::Rejected);
+    });
+    form.ConfigurerClick();
+    const QSize expected = ok ? QSize(300, 200) : QSize(500, 400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.PaintBox->size() == expected; }, 200));
+    QTest::qWait(20);
+    EXPECT_EQ(form.PaintBox->size(), expected);
+    EXPECT_EQ(form.Graph->Width, expected.width());
+    EXPECT_EQ(form.Graph->Height, expected.height());
+    EXPECT_EQ(form.Graph->Xmin.ToDouble(), ok ? -4 : -8);
+  }
 }
 
 TEST_F(MainWindowTest, CopyTakesThePictureInCurveModeAndTheCellsInTableMode) {
