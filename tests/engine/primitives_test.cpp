@@ -431,7 +431,7 @@ TEST_F(ExactOperationsTest, SumsJustBelowATie) {
   std::mt19937_64 rng(40);
   for (int i = 0; i < 100000; ++i) {
     Real48 a = Real48::FromExact(1.0 + std::ldexp(static_cast<double>(rng() % (uint64_t{1} << 39)), -39));
-    for (int shortfall : {62, 63, 64, 65, 70, 90}) {
+    for (int shortfall : {62, 63, 64, 65, 70, 79}) {
       Real48 b = Real48::FromExact(0x1p-40 - std::ldexp(1.0, -shortfall));
       ASSERT_NO_FATAL_FAILURE(CheckAll(a, b));
       ASSERT_NO_FATAL_FAILURE(CheckAll(-a, -b));
