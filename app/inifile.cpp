@@ -78,6 +78,18 @@ bool ParseDecimal(const std::string& text, int32_t& value) {
 
 }  // namespace
 
+bool ReplaceFile(const QString& fileName, const std::string& bytes) {
+  // QSaveFile writes a temporary file beside fileName and renames it over
+  // fileName. It misses a failure of its buffer's last flush and ignores a
+  // failed sync, so both are checked here; an uncommitted QSaveFile removes
+  // its temporary file.
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const qint64 size = static_cast<qint64>(bytes.size());
+  if (file.write(bytes.data(), size) != size || !file.flush() || fsync(file.handle()) != 0) return false;
+  return file.commit();
+}
+
 TIniDocument::TIniDocument(const std::string& bytes) {
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -103,18 +115,7 @@ bool TIniDocument::LoadFile(const QString& fileName) {
   return true;
 }
 
-bool TIniDocument::SaveFile(const QString& fileName) const {
-  // QSaveFile writes a temporary file beside fileName and renames it over
-  // fileName. It misses a failure of the buffer's last flush and ignores a
-  // failed sync, so both are checked here; an uncommitted QSaveFile removes
-  // its temporary file.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const std::string bytes = Bytes();
-  const qint64 size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size || !file.flush() || fsync(file.handle()) != 0) return false;
-  return file.commit();
-}
+bool TIniDocument::SaveFile(const QString& fileName) const { return ReplaceFile(fileName, Bytes()); }
 
 std::string TIniDocument::Read(const std::string& section, const std::string& key,
                                const std::string& defaultValue) const {

@@ -23,6 +23,12 @@
 #include <string>
 #include <vector>
 
+// Writes bytes over fileName as a whole: into a temporary file in the same
+// folder, synced to disk, then renamed over fileName (whose permissions it
+// keeps). Returns false on any failure; fileName is then as it was and the
+// temporary file is gone.
+bool ReplaceFile(const QString& fileName, const std::string& bytes);
+
 class TIniDocument {
  public:
   // The longest value that Read returns; longer values are cut.
@@ -35,10 +41,7 @@ class TIniDocument {
   // document empty when the file is missing or cannot be read.
   bool LoadFile(const QString& fileName);
 
-  // Writes Bytes() over fileName as a whole: into a temporary file in the same
-  // folder, synced to disk, then renamed over fileName (whose permissions it
-  // keeps). Returns false on any failure; fileName is then as it was and the
-  // temporary file is gone.
+  // ReplaceFile(fileName, Bytes()).
   bool SaveFile(const QString& fileName) const;
 
   // The value of key in section, or defaultValue when either is absent.

@@ -1,16 +1,26 @@
 // KWO: the program's start. The main window builds the graph and the two
-// dialogs; a document named by the first argument is shown on the first
-// painting.
+// dialogs; a document named on the command line is shown on the first
+// painting. With --export-png the picture is written without any window.
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "document.h"
+#include "export.h"
 #include "ukwow.h"
 
 int main(int argc, char** argv) {
+  // Read before the application exists: help, version, errors and pictures
+  // for a file need no display.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  TStartOptions options;
+  int status = 0;
+  if (!ParseCommandLine(arguments, options, &status)) return status;
+  if (!options.ExportPng.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+
   QApplication app(argc, argv);
   app.setApplicationName("KWO");
+  if (!options.ExportPng.isEmpty()) return ExportPicture(options);
 
   // Qt's own buttons and dialogs speak French too.
   QTranslator translator;
@@ -19,8 +29,6 @@ int main(int argc, char** argv) {
   }
 
   TFormKwo form;
-  const QStringList arguments = app.arguments();
-  if (arguments.size() > 1) LoadDocument(form, arguments.at(1));
-  form.show();
+  StartWindow(form, options);
   return app.exec();
 }

@@ -1,0 +1,208 @@
+// The command line: the start document, and --export-png run as the real
+// program without a display, checked against the window's own pictures.
+#include "export.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "clipboard.h"
+#include "document.h"
+#include "formfixture.h"
+
+namespace {
+
+const QString kExamples = QStringLiteral(KWO_EXAMPLES);
+
+QString Example(const char* name) { return QDir(kExamples).filePath(name); }
+
+TEST(CommandLine, Parse) {
+  struct Case {
+    QStringList arguments;
+    bool run;
+    int status;
+    QString document, png;
+    QSize size;
+    bool mono;
+  };
+  const Case cases[] = {
+      {{}, true, 0, "", "", QSize(), false},
+      {{"doc.kwo", "autre.kwo"}, true, 0, "doc.kwo", "", QSize(), false},
+      {{"--export-png", "a.png", "--size", "300x200", "--mono", "d.kwo"}, true, 0, "d.kwo", "a.png",
+       QSize(300, 200), true},
+      {{"--export-png=a.png", "--size=7X9"}, true, 0, "", "a.png", QSize(7, 9), false},
+      {{"--help"}, false, 0, "", "", QSize(), false},
+      {{"-v"}, false, 0, "", "", QSize(), false},
+      {{"--zoom"}, false, 2, "", "", QSize(), false},
+      {{"--export-png"}, false, 2, "", "", QSize(), false},
+      {{"--mono", "d.kwo"}, false, 2, "", "", QSize(), false},
+      {{"--export-png", "a.png", "--size", "300"}, false, 2, "", "", QSize(), false},
+  };
+  for (const Case& c : cases) {
+    TStartOptions options;
+    int status = -1;
+    const bool run = ParseCommandLine(QStringList{"kwo"} + c.arguments, options, &status);
+    const std::string name = c.arguments.join(' ').toStdString();
+    EXPECT_EQ(run, c.run) << name;
+    EXPECT_EQ(status, c.status) << name;
+    if (!run) continue;
+    EXPECT_EQ(options.Document, c.document) << name;
+    EXPECT_EQ(options.ExportPng, c.png) << name;
+    EXPECT_EQ(options.Size, c.size) << name;
+    EXPECT_EQ(options.Mono, c.mono) << name;
+  }
+}
+
+TEST(CommandLine, ParseSize) {
+  const struct { const char* text; QSize size; } cases[] = {
+      {"300x200", QSize(300, 200)}, {"1X1", QSize(1, 1)},   {"32766x2", QSize(32766, 2)},
+      {"0x10", QSize()},            {"10x0", QSize()},      {"32767x1", QSize()},
+      {"-3x4", QSize()},            {"+3x4", QSize()},      {"3 x4", QSize()},
+      {"3x", QSize()},              {"x3", QSize()},        {"3x4x5", QSize()},
+      {"", QSize()},                {"trois", QSize()},
+  };
+  for (const auto& c : cases) {
+    QSize size;
+    EXPECT_EQ(ParseSize(c.text, size), c.size.isValid()) << c.text;
+    if (c.size.isValid()) {
+      EXPECT_EQ(size, c.size) << c.text;
+    }
+  }
+}
+
+// Notes what the paint box holds when it is first painted.
+class FirstPaint : public QObject {
+ public:
+  FirstPaint(TFormKwo& form) : form(form) { form.PaintBox->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !painted) {
+      painted = true;
+      text = form.FormulaTexts[1];
+      handle = form.FormulaHandles[1];
+    }
+    return false;
+  }
+  TFormKwo& form;
+  bool painted = false;
+  std::string text;
+  FormulaHandle handle = 0;
+};
+
+TEST(CommandLine, StartDocumentIsThereAtTheFirstPainting) {
+  TFormKwo form;
+  FirstPaint first(form);
+  TStartOptions options;
+  options.Document = Example("sinus-parabole.kwo");
+  StartWindow(form, options);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.painted; }));
+  EXPECT_EQ(first.text, "SIN(X)");
+  EXPECT_NE(first.handle, 0);
+}
+
+TEST(CommandLine, MissingStartDocumentGivesAnEmptyDocument) {
+  TFormKwo form;
+  form.ShowMessage = [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+  TStartOptions options;
+  options.Document = "/nonexistent/doc.kwo";
+  StartWindow(form, options);
+  EXPECT_TRUE(form.isVisible());
+  for (int slot = 1; slot <= 4; ++slot) EXPECT_EQ(form.FormulaHandles[slot], 0);
+}
+
+// Runs the real program with no display at all.
+class ExportTest : public FormTest {
+ protected:
+  struct Run {
+    int status;
+    QString errors;
+  };
+
+  Run Kwo(const QStringList& arguments) {
+    QProcess kwo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(name);
+    kwo.setProcessEnvironment(environment);
+    kwo.start(QStringLiteral(KWO_BINARY), arguments);
+    EXPECT_TRUE(kwo.waitForFinished(60000));
+    return {kwo.exitStatus() == QProcess::NormalExit ? kwo.exitCode() : -1,
+            QString::fromLocal8Bit(kwo.readAllStandardError())};
+  }
+
+  QString Output(const char* name = "picture.png") const { return QDir(dir.path()).filePath(name); }
+
+  static QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+  // The window showing `document` in a paint box of that size.
+  void ShowInWindow(const QString& document, QSize size) {
+    SetClientSize(size.width(), size.height());
+    form.LoadDocumentFile(document);
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(ExportTest, PictureIsTheWindowsOwn) {
+  for (const char* example : {"sinus-parabole.kwo", "quatre-courbes.kwo", "asymptotes.kwo", "accents.kwo"}) {
+    const Run run = Kwo({"--export-png", Output(), "--size", "320x240", Example(example)});
+    ASSERT_EQ(run.status, 0) << example << ": " << run.errors.toStdString();
+    ShowInWindow(Example(example), QSize(320, 240));
+    const QImage exported(Output());
+    ASSERT_EQ(exported.size(), QSize(320, 240)) << example;
+    EXPECT_EQ(Rgb(exported), Picture()) << example;
+  }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(ExportTest, MonoPictureIsTheClipboardsOwn) {
+  const QString example = Example("quatre-courbes.kwo");  // bold and colours on
+  ASSERT_EQ(Kwo({"--export-png", Output(), "--mono", "--size", "300x200", example}).status, 0);
+  ShowInWindow(example, QSize(300, 200));
+  const QImage exported(Output());
+  EXPECT_EQ(exported.depth(), 1);
+  EXPECT_EQ(Rgb(exported), Rgb(MonoPicture(form)));
+}
+
+TEST_F(ExportTest, DefaultSizeIsThePaintBoxAtStart) {
+  ASSERT_EQ(Kwo({"--export-png", Output()}).status, 0);
+  TFormKwo fresh;
+  EXPECT_EQ(QImage(Output()).size(), fresh.PaintBox->size());
+}
+
+TEST_F(ExportTest, ErrorsGoToStandardErrorWithAFailureStatus) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+  const struct { QStringList arguments; const char* error; } cases[] = {
+      {{"--export-png", Output(), "/nonexistent/doc.kwo"}, "impossible de lire le document"},
+      {{"--export-png", Output(), dir.path()}, "impossible de lire le document"},
+      {{"--export-png", Output("missing/picture.png")}, "impossible d'écrire l'image"},
+      {{"--export-png", Output("folder.png")}, "impossible d'écrire l'image"},
+      {{"--export-png", Output(), "--size", "0x200"}, "taille invalide"},
+      {{"--export-png", Output(), "--size", "20000x20000"}, "image trop grande"},
+  };
+  for (const auto& c : cases) {
+    const Run run = Kwo(c.arguments);
+    const std::string name = c.arguments.join(' ').toStdString();
+    EXPECT_NE(run.status, 0) << name;
+    EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.error))) << name << ": " << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(Output())) << name;
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"folder.png"});
+}
+
+TEST_F(ExportTest, BadFormulaIsReportedAndTheRestDrawn) {
+  const QString document = QDir(dir.path()).filePath("bad.kwo");
+  QFile file(document);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[kwo]\r\ny1=SIN(X\r\ny2=X\r\nxmin=-3\r\nxmax=3\r\nymin=-2\r\nymax=2\r\nxgrad=1\r\nygrad=1\r\n");
+  file.close();
+  const Run run = Kwo({"--export-png", Output(), "--size", "200x150", document});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.errors.contains("Erreur : Y1 : ")) << run.errors.toStdString();
+  ShowInWindow(document, QSize(200, 150));
+  EXPECT_EQ(Rgb(QImage(Output())), Picture());
+}
+
+}  // namespace
