@@ -280,6 +280,20 @@ TEST_F(DocumentTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(Files(), QStringList{"doc.kwo"});
 }
 
+TEST_F(DocumentTest, ExamplesLoadWithoutErrors) {
+  const struct { const char* name; int formulas; int16_t options; } examples[] = {
+      {"sinus-parabole.kwo", 2, 3}, {"quatre-courbes.kwo", 4, 5}, {"asymptotes.kwo", 3, 1}, {"accents.kwo", 3, 3}};
+  for (const auto& example : examples) {
+    LoadDocument(form, QDir(KWO_EXAMPLES).filePath(example.name));
+    int defined = 0;
+    for (int slot = 1; slot <= 4; ++slot) defined += form.FormulaHandles[slot] != 0;
+    EXPECT_EQ(defined, example.formulas) << example.name;
+    EXPECT_EQ(form.Graph->Options, example.options) << example.name;
+  }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_EQ(form.FormulaTexts[1], "X\xB2-2X");  // stored as X, 0xFD in code page 850
+}
+
 // Sends a drop of `paths` to the window, entering it first as a real drag does.
 void Drop(TFormKwo& form, const QStringList& paths) {
   QMimeData data;
