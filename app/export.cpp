@@ -35,7 +35,7 @@ QList<QCommandLineOption> Options() {
        QString::fromUtf8("Écrit l'image du document en PNG, sans fenêtre."),
        "fichier"},
       {"size",
-       QString::fromUtf8("Taille de l'image en pixels (sinon celle de la fenêtre)."),
+       QString::fromUtf8("Taille de l'image en pixels (sinon celle de la fenêtre au démarrage)."),
        "LARGEURxHAUTEUR"},
       {"mono", QString::fromUtf8("Image noir et blanc, comme la copie.")},
   };

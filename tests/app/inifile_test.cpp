@@ -135,6 +135,15 @@ TEST_F(IniFileTest, SaveReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.kwo"});
 }
 
+TEST_F(IniFileTest, SaveThroughALinkReplacesItsTarget) {
+  const QString target = Path("doc.kwo"), link = Path("link.kwo");
+  ASSERT_TRUE(TIniDocument("[kwo]\r\n").SaveFile(target));
+  ASSERT_TRUE(QFile::link(target, link));
+  ASSERT_TRUE(TIniDocument("[kwo]\r\ny1=X\r\n").SaveFile(link));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(Content(target), "[kwo]\r\ny1=X\r\n");
+}
+
 TEST_F(IniFileTest, FailedSaveLeavesNoTrace) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kwo"));
   const TIniDocument ini("[kwo]\r\ny1=X\r\n");
