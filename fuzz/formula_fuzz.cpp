@@ -1,0 +1,187 @@
+// Compile and evaluate: random formula texts through COMPILE and CALC, random
+// variable names and values, evaluations at random x, every handle destroyed.
+//
+// The input is a script of lines. A line that does not begin with '#' is a
+// formula, taken as the program takes a slot's text (a new handle, X defined,
+// COMPILE, evaluated across a range of x, destroyed) and also given to CALC.
+// A line "#<op><argument>" makes one call on the current handle:
+//   #n  CREATEFORMULE           #h<int>  the current handle is <int>
+//   #c<text> COMPILE            #v<name>=<value> DEFVAR
+//   #x<value> DEFVAR X and EVAL, as the program evaluates a point
+//   #e EVAL   #g GETERRORMSG    #i ISVALID    #d DESTROYFORMUL
+//   #r0, #r1 MODERADIAN         #k<text> CALC  #K GETCALCERRORMSG
+// A value is a decimal number, or else the first six bytes of the argument
+// taken as a Real48.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "arith/decimal.h"
+#include "engine_calls.h"
+
+namespace {
+
+using arith::Real48;
+using fuzz::Require;
+
+constexpr std::string_view kBadHandleText = "Identificateur de formule incorrect.";
+constexpr std::string_view kNoError = "R.A.S";
+
+Real48 ValueOf(std::string_view text) {
+  Real48 value;
+  if (arith::DecimalToReal48(text, &value) == arith::Narrowing::kOk) return value;
+  uint8_t bytes[6] = {};
+  for (size_t i = 0; i < text.size() && i < 6; ++i) bytes[i] = static_cast<uint8_t>(text[i]);
+  return Real48::FromBytes(bytes);
+}
+
+// The engine's formula table as this script has used it, to check which
+// handle each CREATEFORMULE gives.
+class TSlots {
+ public:
+  FormulaHandle Create() {
+    FormulaHandle expected = 0;
+    for (int i = 1; i <= 50 && expected == 0; ++i) {
+      if (!used_[i]) expected = static_cast<FormulaHandle>(i);
+    }
+    FormulaHandle h = CREATEFORMULE();
+    Require(h == expected, "CREATEFORMULE gives the lowest free slot");
+    if (h != 0) used_[h] = true;
+    return h;
+  }
+  void Destroy(FormulaHandle& h) {
+    FormulaHandle old = h;
+    DESTROYFORMUL(&h);
+    Require(h == 0, "DESTROYFORMUL sets the handle to 0");
+    if (old >= 1 && old <= 50) used_[old] = false;
+  }
+  bool Valid(FormulaHandle h) const { return h >= 1 && h <= 50 && used_[h]; }
+  void DestroyAll() {
+    for (int i = 1; i <= 50; ++i) {
+      FormulaHandle h = static_cast<FormulaHandle>(i);
+      Destroy(h);
+    }
+  }
+
+ private:
+  bool used_[51] = {};
+};
+
+void Evaluate(const TSlots& slots, FormulaHandle h) {
+  ::Real48 y;
+  ZBool failed = 0xA5;
+  EVAL(h, &y, &failed);
+  Require(failed == 0 || failed == 1, "EVAL writes a Boolean");
+  if (!slots.Valid(h)) {
+    Require(failed == 1 && y.w[0] == 0 && y.w[1] == 0 && y.w[2] == 0, "EVAL of a bad handle gives 0, failed");
+    return;
+  }
+  std::string shown = fuzz::FormatReal(fuzz::FromEngine(y), 8);
+  Require(!shown.empty() && shown.size() <= 17, "FORMATEREAL gives at most 17 characters");
+}
+
+// As the program evaluates a point: on failure the text is read and dropped.
+void EvaluatePoint(const TSlots& slots, FormulaHandle h, Real48 x) {
+  static const uint8_t kX[] = {1, 'X'};
+  DEFVAR(h, kX, fuzz::ToEngine(x));
+  ::Real48 y;
+  ZBool failed;
+  EVAL(h, &y, &failed);
+  if (!failed) return;
+  Require(!fuzz::TakeErrorMessage(h).empty(), "a failed EVAL leaves a text");
+  if (slots.Valid(h)) Require(fuzz::TakeErrorMessage(h).empty(), "GETERRORMSG consumes the text");
+}
+
+void TakeMessage(const TSlots& slots, FormulaHandle h) {
+  std::string text = fuzz::TakeErrorMessage(h);
+  if (!slots.Valid(h)) {
+    Require(text == kBadHandleText, "GETERRORMSG of a bad handle");
+    return;
+  }
+  Require(fuzz::TakeErrorMessage(h).empty(), "a second GETERRORMSG gives nothing");
+}
+
+void Calculate(std::string_view text) {
+  ZBool failed = 0xA5;
+  CALC(fuzz::TShortString(text).data(), &failed);
+  Require(failed == 0 || failed == 1, "CALC writes a Boolean");
+  std::string message = fuzz::CalcErrorMessage();
+  Require(failed ? !message.empty() && message != kNoError : message == kNoError,
+          "GETCALCERRORMSG tells whether CALC failed");
+}
+
+// A slot's text as the program compiles and draws it.
+void ProgramFormula(TSlots& slots, std::string_view text) {
+  static const uint8_t kX[] = {1, 'X'};
+  static const char* const kXs[] = {"-8", "-1", "-0.5", "0", "0.5", "1", "2", "8", "1E30", "-1E30", "1.7E38", "3E-39"};
+  FormulaHandle h = slots.Create();
+  if (h == 0) return;
+  MODERADIAN(1);
+  DEFVAR(h, kX, fuzz::ToEngine(Real48()));
+  COMPILE(h, fuzz::TShortString(text).data());
+  if (ISVALID(h)) {
+    for (const char* x : kXs) {
+      EvaluatePoint(slots, h, ValueOf(x));
+      Require(ISVALID(h), "a compiled formula is valid again once its text is read");
+    }
+    EvaluatePoint(slots, h, ValueOf(text));
+  } else {
+    Require(!fuzz::TakeErrorMessage(h).empty(), "a failed compile leaves a text");
+  }
+  slots.Destroy(h);
+  Calculate(text);
+}
+
+void Command(TSlots& slots, FormulaHandle& current, char op, std::string_view arg) {
+  switch (op) {
+    case 'n': current = slots.Create(); break;
+    case 'h': current = static_cast<FormulaHandle>(std::strtol(std::string(arg).c_str(), nullptr, 10)); break;
+    case 'c': COMPILE(current, fuzz::TShortString(arg).data()); break;
+    case 'v': {
+      size_t equal = arg.find('=');
+      std::string_view name = arg.substr(0, equal);
+      Real48 value = equal == std::string_view::npos ? Real48() : ValueOf(arg.substr(equal + 1));
+      DEFVAR(current, fuzz::TShortString(name).data(), fuzz::ToEngine(value));
+      break;
+    }
+    case 'x': EvaluatePoint(slots, current, ValueOf(arg)); break;
+    case 'e': Evaluate(slots, current); break;
+    case 'g': TakeMessage(slots, current); break;
+    case 'i': {
+      ZBool valid = ISVALID(current);
+      Require(valid == 0 || valid == 1, "ISVALID gives a Boolean");
+      Require(slots.Valid(current) || valid == 0, "ISVALID of a bad handle is false");
+      break;
+    }
+    case 'd': slots.Destroy(current); break;
+    case 'r': MODERADIAN(arg != "0"); break;
+    case 'k': Calculate(arg); break;
+    case 'K': fuzz::CalcErrorMessage(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view script(reinterpret_cast<const char*>(data), size);
+  TSlots slots;
+  FormulaHandle current = 0;
+  while (!script.empty()) {
+    size_t end = script.find('\n');
+    std::string_view line = script.substr(0, end);
+    script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+    if (line.size() >= 2 && line[0] == '#') {
+      Command(slots, current, line[1], line.substr(2));
+    } else {
+      ProgramFormula(slots, line);
+    }
+  }
+  // Leave the engine as loaded for the next input.
+  slots.DestroyAll();
+  fuzz::CalcErrorMessage();
+  MODERADIAN(1);
+  return 0;
+}
