@@ -75,7 +75,7 @@ void TSummaryReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
     if (run.run_type != Run::RT_Iteration) continue;
-    std::string name = run.benchmark_name();
+    const std::string& name = run.run_name.function_name;  // without /real_time and the like
     if (run.error_occurred) {
       errors_[name] = run.error_message;
       continue;

@@ -1,0 +1,71 @@
+// The program's drawing: one 1920 x 1080 frame of the reference document
+// (four curves, the line grid and the axes) painted into an image through
+// the paint box's own handler and canvas, and the table mode's 100 rows of
+// the same four formulas.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "document.h"
+#include "engines.h"
+#include "paintbox.h"
+#include "qtcanvas.h"
+#include "ukwow.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int kFrameWidth = 1920, kFrameHeight = 1080;
+constexpr int kTableRows = 100;
+
+// The main window, never shown, with the reference document loaded.
+class TReferenceWindow {
+ public:
+  TReferenceWindow() {
+    form_.ShowMessage = [this](const QString&, const QString& text) { error_ = text.toStdString(); };
+    LoadDocument(form_, KWO_BENCH_DOCUMENT);
+    for (int i = 1; i <= 4 && error_.empty(); ++i) {
+      if (form_.FormulaHandles[i] == 0) error_ = "the reference document did not load";
+    }
+  }
+  TFormKwo& Form() { return form_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  TFormKwo form_;
+  std::string error_;
+};
+
+void Frame(benchmark::State& state) {
+  TReferenceWindow window;
+  if (!window.Error().empty()) return state.SkipWithError(window.Error().c_str());
+  TFormKwo& form = window.Form();
+  form.Graph->Resize(kFrameWidth, kFrameHeight);
+  QImage image(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    TQtCanvas canvas(painter, image.size());
+    form.PaintBox->OnPaint(canvas);
+  }
+}
+
+void Table(benchmark::State& state) {
+  TReferenceWindow window;
+  if (!window.Error().empty()) return state.SkipWithError(window.Error().c_str());
+  TFormKwo& form = window.Form();
+  form.StringGrid->setRowCount(kTableRows);
+  form.TableStart = arith::NarrowOrZero(-8);
+  form.TableStep = arith::NarrowOrZero(0.16L);
+  for (auto _ : state) form.FillTable();
+}
+
+}  // namespace
+
+void RegisterDrawBenchmarks() {
+  benchmark::RegisterBenchmark("draw/frame", Frame)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("draw/table", Table)->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace bench
