@@ -51,14 +51,16 @@ void LoadGridStyle(graph::TGraph& graph, const TIniDocument& ini) {
   }
 }
 
-// Absent or invalid numbers keep the current bounds and graduations.
+// Absent or invalid numbers keep the current bounds and graduations. The
+// bounds are gathered apart, so that a range SetBounds refuses (one it
+// cannot scale) leaves the view as it was.
 void LoadFrame(graph::TGraph& graph, const TIniDocument& ini) {
-  Real48* const bounds[4] = {&graph.Xmin, &graph.Xmax, &graph.Ymin, &graph.Ymax};
+  Real48 bounds[4] = {graph.Xmin, graph.Xmax, graph.Ymin, graph.Ymax};
   for (int i = 0; i < 4; ++i) {
     Real48 value;
-    if (ReadReal(ini, kNumberKeys[i], "rien", value)) *bounds[i] = value;
+    if (ReadReal(ini, kNumberKeys[i], "rien", value)) bounds[i] = value;
   }
-  graph.SetBounds(graph.Xmin, graph.Xmax, graph.Ymin, graph.Ymax);
+  graph.SetBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
   Real48* const grads[2] = {&graph.Xgrad, &graph.Ygrad};
   for (int i = 0; i < 2; ++i) {
     Real48 value;

@@ -160,6 +160,23 @@ TEST_F(DocumentTest, InvalidOrAbsentNumbersKeepTheirSetting) {
   EXPECT_EQ(form.Graph->Ygrad, R(2));
 }
 
+// Numbers each valid whose range the graph cannot scale keep the view as it
+// was, all four bounds together.
+TEST_F(DocumentTest, BoundsThatCannotBeScaledKeepTheView) {
+  const char* const cases[] = {
+      "xmin=0\r\nxmax=1E-37\r\nymin=-3\r\nymax=3\r\n",  // 500 pixels for 1E-37: scale too large
+      "ymin=1E38\r\nymax=1E38\r\n",                     // empty range that + 1 cannot widen
+  };
+  for (const char* keys : cases) {
+    form.Graph->SetBounds(R(-1), R(1), R(-2), R(2));
+    Load(keys);
+    EXPECT_EQ(form.Graph->Xmin, R(-1)) << keys;
+    EXPECT_EQ(form.Graph->Xmax, R(1)) << keys;
+    EXPECT_EQ(form.Graph->Ymin, R(-2)) << keys;
+    EXPECT_EQ(form.Graph->Ymax, R(2)) << keys;
+  }
+}
+
 TEST_F(DocumentTest, ColourAndBoldOptions) {
   struct Case { std::string keys; bool colour, bold; };
   const Case cases[] = {
