@@ -404,6 +404,8 @@ void TFormKwo::ChangeModeClick() {
     StringGrid->setCurrentCell(0, 0);
     ChangeMode->setText("Mode Courbe");
   } else {
+    // Keys must reach the form again: a hidden grid would keep the focus.
+    StringGrid->clearFocus();
     StringGrid->hide();
     PaintBox->setGeometry(ClientArea->rect());
     FormResize();

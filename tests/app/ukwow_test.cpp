@@ -233,6 +233,19 @@ TEST_F(MainWindowTest, ArrowKeysDoNothingInTableMode) {
   EXPECT_EQ(form.Graph->Xmax.ToDouble(), 8);
 }
 
+// Keys typed go to the focused widget: back from the table, the grid no
+// longer has them.
+TEST_F(MainWindowTest, ArrowKeysPanAgainBackFromTableMode) {
+  form.Graph->Xgrad = kTwo;
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.ChangeModeClick();
+  form.ChangeModeClick();
+  QTest::keyClick(form.windowHandle(), Qt::Key_Left);
+  EXPECT_EQ(form.Graph->Xmin.ToDouble(), -6);
+  EXPECT_EQ(form.Graph->Xmax.ToDouble(), 10);
+}
+
 TEST_F(MainWindowTest, WindowIsNeverSmallerThan100Pixels) {
   form.resize(40, 300);
   EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(100, 300); }));
