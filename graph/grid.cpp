@@ -34,9 +34,10 @@ void TGraph::DrawDotGrid(int16_t color, TCanvas& canvas) {
   Real48 ax = AxisPosition(Xmin, Xmax);
   Real48 ay = AxisPosition(Ymin, Ymax);
   int limit = 2 * LoopLimit(*this);  // a loop each way
-  int marks_left = MarkLimit(*this);
+  int64_t marks_left = MarkLimit(*this);
   auto column = [&](Real48 x) {
-    marks_left -= WalkBothWays(ay, Ygrad, Ymin, Ymax, std::min(limit, marks_left), [&](Real48 y) {
+    int rows = static_cast<int>(std::min<int64_t>(limit, marks_left));
+    marks_left -= WalkBothWays(ay, Ygrad, Ymin, Ymax, rows, [&](Real48 y) {
       int16_t px, py;
       WorldToPixel(x, y, px, py);
       canvas.MoveTo(px - 1, py);

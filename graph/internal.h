@@ -27,8 +27,9 @@ bool Advance(Real48& v, Real48 step);
 // Most values one loop visits: four per pixel of width plus height, far
 // more than any drawing whose steps are at least a pixel apart.
 int LoopLimit(const TGraph& graph);
-// Most dot-grid marks in all: four per pixel of the surface.
-int MarkLimit(const TGraph& graph);
+// Most dot-grid marks in all: four per pixel of the surface (beyond 32 bits
+// for the largest surfaces).
+int64_t MarkLimit(const TGraph& graph);
 
 // Calls visit(v) for v = first, first + step, ... while v lies before end
 // (v < end for a positive step, v > end for a negative one), at most `limit`

@@ -93,6 +93,17 @@ TEST(GraphLineGrid, AlignedOnMultiplesOfTheStep) {
   EXPECT_EQ(DottedLines(canvas), expected);
 }
 
+TEST(GraphGridBounded, LargestSurfaceKeepsEveryMark) {
+  // Four marks a pixel of 32767 x 32767 is beyond a 32-bit count.
+  FunctionGraph g(32767, 32767);
+  g.SetBounds(R(-8), R(8), R(-8), R(8));
+  g.Xgrad = R(4);
+  g.Ygrad = R(4);
+  RecordingCanvas canvas;
+  g.DrawDotGrid(0, canvas);
+  EXPECT_EQ(canvas.Named("LineTo").size(), 2u * 4 * 4) << "columns 0, 4, 0, -4 by rows alike";
+}
+
 TEST(GraphGridBounded, TinyStepsStopAtTheLimits) {
   FunctionGraph g(20, 10);
   g.SetBounds(R(-8), R(8), R(-8), R(8));
