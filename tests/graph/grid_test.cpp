@@ -93,6 +93,26 @@ TEST(GraphLineGrid, AlignedOnMultiplesOfTheStep) {
   EXPECT_EQ(DottedLines(canvas), expected);
 }
 
+TEST(GraphLineGrid, SkipsTheLinesNearZero) {
+  FunctionGraph g(500, 400);
+  g.SetBounds(R(-1), R(1), R(-1), R(1));
+  g.Xgrad = R(0.2);
+  g.Ygrad = R(0.2);
+  RecordingCanvas canvas;
+  g.DrawLineGrid(0, canvas);
+  // 0.2 held as Real48 lies just above 0.2: -1 / 0.2 truncates to -4, so the
+  // first line is at -0.8, and the running value passes zero at -4.5E-13,
+  // which is left out like zero itself.
+  const std::vector<Line> expected = {
+      {50, 400, 50, 0},   {100, 400, 100, 0}, {150, 400, 150, 0}, {200, 400, 200, 0},
+      {300, 400, 300, 0}, {350, 400, 350, 0}, {400, 400, 400, 0}, {450, 400, 450, 0},
+      {500, 400, 500, 0}, {0, 360, 500, 360}, {0, 320, 500, 320}, {0, 280, 500, 280},
+      {0, 240, 500, 240}, {0, 160, 500, 160}, {0, 120, 500, 120}, {0, 80, 500, 80},
+      {0, 40, 500, 40},   {0, 0, 500, 0},
+  };
+  EXPECT_EQ(DottedLines(canvas), expected);
+}
+
 TEST(GraphGridBounded, LargestSurfaceKeepsEveryMark) {
   // Four marks a pixel of 32767 x 32767 is beyond a 32-bit count.
   FunctionGraph g(32767, 32767);
