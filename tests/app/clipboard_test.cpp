@@ -60,6 +60,19 @@ TEST_F(ClipboardTest, PictureHasOnePixelLinesWhateverTheOptions) {
   EXPECT_GT(Count(screen, kBlack) + Count(screen, kDarkBlue), Count(thin, kBlack));  // bold
 }
 
+// The copy is drawn with ColorOn false: white background, black axes and
+// labels whatever the graph's own colours (a white-on-blue graph would
+// otherwise come out black).
+TEST_F(ClipboardTest, PictureIgnoresTheGraphsColours) {
+  form.Graph->Options = 3;
+  const QImage usual = Rgb(MonoPicture(form));
+  form.Graph->BackColor = 1;   // dark blue
+  form.Graph->AxisColor = 15;  // white
+  form.Graph->CurveColor = 14;  // yellow
+  EXPECT_EQ(Rgb(MonoPicture(form)), usual);
+  EXPECT_TRUE(form.Graph->ColorOn);
+}
+
 TEST_F(ClipboardTest, PictureWithoutFormulasHoldsTheAxesOnly) {
   form.SetFormula("", 1);
   form.SetFormula("", 2);
