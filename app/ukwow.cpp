@@ -178,6 +178,8 @@ void TFormKwo::CreateStringGrid() {
   StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
   StringGrid->setTabKeyNavigation(true);
+  // A number too wide for its column keeps its exponent in sight.
+  StringGrid->setTextElideMode(Qt::ElideMiddle);
   StringGrid->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
   StringGrid->installEventFilter(this);
   StringGrid->hide();

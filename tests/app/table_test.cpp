@@ -47,6 +47,7 @@ TEST_F(TableTest, GridHasTheTitleRowAndTwentyReadOnlyValueRows) {
   EXPECT_EQ(grid->rowHeight(0), 18);
   EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
+  EXPECT_EQ(grid->textElideMode(), Qt::ElideMiddle);  // " 4.63...05E-09", not " 4.6390..."
   EXPECT_EQ(grid->currentRow(), 0);
   EXPECT_EQ(grid->currentColumn(), 0);
   QTest::keyClick(grid, Qt::Key_Tab);

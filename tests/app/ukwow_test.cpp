@@ -9,8 +9,11 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QTextBrowser>
 
 #include "config.h"
 #include "formfixture.h"
@@ -161,6 +164,37 @@ TEST_F(MainWindowTest, BadFormulaIsAnnouncedAndItsTextKept) {
   EXPECT_EQ(form.FormulaTexts[2], "SIN(X");
 }
 
+// The window's own box: caption, text, OK and Cancel, no icon; either button
+// leaves the slot rejected.
+TEST(MainWindowMessageTest, BadFormulaBoxHasOkAndCancelAndNoIcon) {
+  TFormKwo form;
+  for (QMessageBox::StandardButton answer : {QMessageBox::Ok, QMessageBox::Cancel}) {
+    SCOPED_TRACE(answer);
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QMessageBox::StandardButtons buttons;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      caption = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      buttons = box->standardButtons();
+      owner = box->parentWidget();
+      box->button(answer)->click();
+    });
+    form.SetFormula("SIN(X", 1);
+    EXPECT_EQ(caption, "Erreur");
+    EXPECT_EQ(text, QString::fromUtf8("Y1 : Erreur de parenthèses."));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(owner, &form);
+    EXPECT_EQ(form.FormulaHandles[1], 0);
+    EXPECT_EQ(form.FormulaTexts[1], "SIN(X");
+  }
+}
+
 TEST_F(MainWindowTest, MouseLabelShowsThePositionWhileTheLeftButtonIsHeld) {
   QLabel* label = form.LabelSouris;
   form.Graph->Xgrad = arith::Real48::FromExact(1);
@@ -300,6 +334,7 @@ TEST_F(MainWindowTest, HelpOpensBesideTheWindow) {
   QWidget* help = form.findChild<QWidget*>("HelpWindow");
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->findChild<QTextBrowser*>()->source().fragment(), "Main_Index");
   help->close();
 }
 
