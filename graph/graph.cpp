@@ -5,6 +5,7 @@
 
 #include "arith/calc_error.h"
 #include "arith/primitives.h"
+#include "arith/whole_fast.h"
 #include "internal.h"
 
 namespace graph {
@@ -62,7 +63,7 @@ bool TryBounds(TGraph& g, Real48 x1, Real48 x2, Real48 y1, Real48 y2) {
 
 int16_t RoundToPixel(Real48 v) {
   double d = v.ToDouble();
-  if (std::fabs(d) < PixelLimit) return static_cast<int16_t>(std::nearbyint(d));
+  if (std::fabs(d) < PixelLimit) return static_cast<int16_t>(arith::RoundHalfEven(d));
   return d > 0 ? PixelLimit : -PixelLimit;
 }
 

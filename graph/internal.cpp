@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arith/narrow_fast.h"
+
 namespace graph {
 
 TColor PaletteColor(int number) {
@@ -26,9 +28,23 @@ Real48 Log10Held(long double v) {
   return arith::NarrowOrZero(std::log(v) / std::log(10.0L));
 }
 
+namespace {
+
+// v + step held as Real48, as the extended sum would give it: the double sum
+// narrows to the same value unless it lies on a Real48 tie, where the
+// extended sum has to settle it. Kept off the x87 registers otherwise, as
+// every sample of a trace pays for it.
+arith::Narrowing Sum(Real48 v, Real48 step, Real48* sum) {
+  double s = v.ToDouble() + step.ToDouble();
+  if (arith::TFastNarrowing::IsReal48Tie(s)) return arith::Narrow(v.Widen() + step.Widen(), sum);
+  return arith::TFastNarrowing::Narrow(s, sum);
+}
+
+}  // namespace
+
 bool Advance(Real48& v, Real48 step) {
   Real48 next;
-  if (arith::Narrow(v.Widen() + step.Widen(), &next) != arith::Narrowing::kOk) return false;
+  if (Sum(v, step, &next) != arith::Narrowing::kOk) return false;
   if (next == v) return false;
   v = next;
   return true;

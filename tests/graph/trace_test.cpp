@@ -183,6 +183,30 @@ TEST(GraphTrace, LoopsThatWouldNotEndStop) {
   }
 }
 
+struct RunningCase {
+  const char* what;
+  long double from, to, step;
+  std::vector<long double> samples;
+};
+
+TEST(GraphTrace, ParameterIsHeldAsReal48) {
+  // Around 1 a Real48 is 2^-39 apart from the next one.
+  const long double ulp = std::ldexp(1.0L, -39), half = ulp / 2;
+  const RunningCase cases[] = {
+      {"ties go away from zero", 1, 1 + 2 * ulp, half, {1, 1 + ulp, 1 + 2 * ulp}},
+      // 2^-60 below the tie: a double sum would land on the tie and go up.
+      {"just below a tie", 1, 1 + 2 * ulp, half - std::ldexp(1.0L, -60), {1}},
+      {"a tie back onto t", -1 - 2 * ulp, 0, half, {-1 - 2 * ulp}},
+  };
+  for (const RunningCase& c : cases) {
+    TraceFixture f(Identity);
+    f.g.Trace(f.canvas, 1, R(c.from), R(c.to), R(c.step));
+    std::vector<long double> samples;
+    for (Real48 t : f.g.Samples) samples.push_back(t.Widen());
+    EXPECT_EQ(samples, c.samples) << c.what;
+  }
+}
+
 TEST(GraphTrace, FromAboveToOnlyMoves) {
   TraceFixture f(Identity);
   f.g.Trace(f.canvas, 1, R(5), R(4), R(0.032));
