@@ -37,18 +37,19 @@ void LoadFormulas(TFormKwo& form, const TIniDocument& ini) {
   }
 }
 
+// key=1 sets the grid style to axes and grid; otherwise grid's bit goes.
+void LoadGridKey(graph::TGraph& graph, const TIniDocument& ini, const char* key, graph::TGraphOption grid) {
+  if (ReadOption(ini, key, 0)) {
+    graph.Options = graph::goAxes | grid;
+  } else {
+    graph.Options &= ~grid;
+  }
+}
+
 // points=1 gives the dot grid, quadrillage=1 the line grid (which wins).
 void LoadGridStyle(graph::TGraph& graph, const TIniDocument& ini) {
-  if (ReadOption(ini, "points", 0)) {
-    graph.Options = graph::goAxes | graph::goDotGrid;
-  } else {
-    graph.Options &= ~graph::goDotGrid;
-  }
-  if (ReadOption(ini, "quadrillage", 0)) {
-    graph.Options = graph::goAxes | graph::goLineGrid;
-  } else {
-    graph.Options &= ~graph::goLineGrid;
-  }
+  LoadGridKey(graph, ini, "points", graph::goDotGrid);
+  LoadGridKey(graph, ini, "quadrillage", graph::goLineGrid);
 }
 
 // Absent or invalid numbers keep the current bounds and graduations. The
