@@ -178,18 +178,25 @@ struct GradCase {
 };
 
 TEST(GraphAutoGrad, OneTwoOrFiveTimesAPowerOfTen) {
+  // 10^e is exp(e L) with L = ln 10 held high, so that the powers below 1
+  // come out a little low: 0.1 is 0.09999999999991 (the Real48 next to 0.1
+  // is 0.10000000000002).
   const GradCase cases[] = {
-      {-8, 8, 500, 1},  {-8, 8, 200, 2},  {-8, 8, 100, 5},
-      {0, 100, 500, 5},  // ln 10 held high: e just below 1 becomes 0
-      {0, 100, 2000, 1}, {0, 1, 500, 0.1}, {0, 1e30, 500, 5e28},
-      {-1e-3, 1e-3, 500, 1e-4},
+      {-8, 8, 500, 1},
+      {-8, 8, 200, 2},
+      {-8, 8, 100, 5},
+      {0, 100, 500, 5},  // e just below 1 becomes 0
+      {0, 100, 2000, 1},
+      {0, 1, 500, 0x1.9999999998p-4L},
+      {0, 1e30, 500, 0x1.431e0fae9ep+95L},  // 5E28: e just below 29 becomes 28
+      {-1e-3, 1e-3, 500, 0x1.a36e2eb1bcp-14L},
   };
   for (const GradCase& c : cases) {
     FunctionGraph g(c.pixels, c.pixels);
     g.SetBounds(R(c.lo), R(c.hi), R(c.lo), R(c.hi));
     SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << " over " << c.pixels);
-    EXPECT_NEAR(g.AutoXgrad().Widen(), c.step, c.step * 1e-9);  // 10^e is exp(e L)
-    EXPECT_NEAR(g.AutoYgrad().Widen(), c.step, c.step * 1e-9);
+    EXPECT_EQ(g.AutoXgrad(), R(c.step));
+    EXPECT_EQ(g.AutoYgrad(), R(c.step));
   }
 }
 
