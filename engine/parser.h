@@ -38,10 +38,12 @@ enum TCompileCode : uint8_t {
 extern uint8_t CompileError;
 
 // Nesting of parentheses, negations and function calls deeper than this is
-// refused with ceOutOfMemory, so that compiling never exhausts even a small
-// thread stack: at this depth it takes under 16 KB optimised, about 60 KB
-// under AddressSanitizer and 120 KB with it unoptimised.
-constexpr int kMaxNesting = 32;
+// refused with ceOutOfMemory. Every level but the first consumes a character,
+// so no text of 255 characters ever reaches it: at that depth compiling takes
+// about 50 KB of stack optimised and 160 KB to 400 KB under AddressSanitizer
+// unoptimised. Only longer texts, which no caller of the library can pass,
+// are refused.
+constexpr int kMaxNesting = 256;
 
 // The tree of text (Windows-1252 bytes; a NUL byte ends it), or null with
 // the code in CompileError when the text is empty or does not compile. The

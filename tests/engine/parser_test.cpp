@@ -299,10 +299,11 @@ TEST_F(ParserTest, WithoutATableEveryNameIsUnknown) {
   }
 }
 
-// Runs body on a thread with a small stack, twice what the deepest accepted
-// nesting takes in an unoptimised AddressSanitizer build.
+// Runs body on a thread with a small stack: a sixteenth of the usual 8 MB,
+// and three times what the deepest nesting takes in the tests' unoptimised
+// AddressSanitizer build.
 void OnSmallStack(const std::function<void()>& body) {
-  constexpr size_t kStackSize = 256 * 1024;
+  constexpr size_t kStackSize = 512 * 1024;
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   ASSERT_EQ(pthread_attr_setstacksize(&attr, kStackSize), 0);
@@ -322,6 +323,15 @@ Real48 NestedPowers(int count) {
   return v;
 }
 
+// 1/(1+1/(1+ ... 1/(1+1) ...)) with count fractions.
+std::string ContinuedFraction(int count) { return Repeat("1/(1+", count) + "1" + Repeat(")", count); }
+
+Real48 ContinuedFractionValue(int count) {
+  Real48 v = R(1);
+  for (int i = 0; i < count; ++i) v = arith::OpDiv(R(1), arith::OpAdd(R(1), v));
+  return v;
+}
+
 TEST_F(ParserTest, DeepNestingCompilesOrIsRefusedOnASmallStack) {
   const int n = kMaxNesting;  // operands nested in n - 1 levels still compile
   struct Case { std::string text; int code; Real48 value; } cases[] = {
@@ -333,11 +343,15 @@ TEST_F(ParserTest, DeepNestingCompilesOrIsRefusedOnASmallStack) {
       {Repeat("ABS(", n - 2) + "-2" + Repeat(")", n - 2), 0, R(2)},
       {Repeat("-(", n / 2) + "1" + Repeat(")", n / 2), ceOutOfMemory, {}},
       {Repeat("2^-", n - 2) + "1", 0, NestedPowers(n - 2)},
-      // 255 characters as deep as they go.
-      {Repeat("-", 254) + "1", ceOutOfMemory, {}},
-      {Repeat("(", 127) + "1" + Repeat(")", 127), ceOutOfMemory, {}},
-      {Repeat("SIN(", 63) + "X" + Repeat(")", 63), ceOutOfMemory, {}},
-      {Repeat("2^-", 84) + "1", ceOutOfMemory, {}},
+      // Every text of 255 characters, however deep, compiles or fails for
+      // what it says, never for its depth.
+      {Repeat("-", 254) + "1", 0, R(1)},
+      {Repeat("(", 127) + "1" + Repeat(")", 127), 0, R(1)},
+      {ContinuedFraction(42), 0, ContinuedFractionValue(42)},  // 253 characters
+      {Repeat("ABS(", 50) + "X" + Repeat(")", 50), 0, R(0.5)},
+      {Repeat("2^-", 84) + "1", 0, NestedPowers(84)},
+      {Repeat("-", 255), ceExpressionExpected, {}},
+      {Repeat("(", 255), ceParenthesis, {}},
       // Far longer texts than a formula holds.
       {Repeat("(", 100000), ceOutOfMemory, {}},  // the refusal stands over the missing ")"
       {Repeat("ABS(", 10000) + "1" + Repeat(")", 10000), ceOutOfMemory, {}},
