@@ -23,20 +23,6 @@ char DigitAt(const DecimalDigits& number, int position) {
   return held ? number.Digits[position - 1] : '0';
 }
 
-std::string PlainText(Real48 value, int decimals) {
-  DecimalDigits exact = arith::ExactDigits(value);
-  DecimalDigits rounded =
-      arith::RoundHalfUp(exact, std::min(exact.Point + decimals, kSignificantDigits));
-  std::string text = value.IsNegative() ? "-" : "";
-  if (rounded.Point <= 0) text += '0';
-  for (int i = 1; i <= rounded.Point; ++i) text += DigitAt(rounded, i);
-  if (decimals > 0) {
-    text += '.';
-    for (int i = 1; i <= decimals; ++i) text += DigitAt(rounded, rounded.Point + i);
-  }
-  return text;
-}
-
 void TrimPlainText(std::string* text) {
   if (text->find('.') == std::string::npos) return;
   while (!text->empty() && text->back() == '0') text->pop_back();
@@ -67,7 +53,7 @@ std::string FormatReal(Real48 value, uint8_t digits) {
   static const Real48 lower_bound = Real48::FromBytes(kLowerBoundBytes);
   Real48 magnitude = value.Abs();
   if (magnitude >= upper_bound || magnitude <= lower_bound) return ScientificText(value);
-  std::string text = PlainText(value, std::min<int>(digits, kMaxDecimals));
+  std::string text = arith::FixedText(value, std::min<int>(digits, kMaxDecimals), kSignificantDigits);
   TrimPlainText(&text);
   return text;
 }

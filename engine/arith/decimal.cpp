@@ -259,10 +259,10 @@ DecimalDigits RoundHalfUp(const DecimalDigits& exact, int kept_digits) {
   return result;
 }
 
-std::string FixedText(Real48 value, int decimals) {
+std::string FixedText(Real48 value, int decimals, int significant) {
   decimals = std::max(decimals, 0);
   DecimalDigits exact = ExactDigits(value);
-  DecimalDigits rounded = RoundHalfUp(exact, exact.Point + decimals);
+  DecimalDigits rounded = RoundHalfUp(exact, std::min(exact.Point + decimals, significant));
   // The digit of weight 10^(Point - 1 - i).
   auto digit = [&rounded](int i) {
     return i >= 0 && i < static_cast<int>(rounded.Digits.size()) ? rounded.Digits[static_cast<size_t>(i)] : '0';

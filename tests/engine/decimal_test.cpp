@@ -86,6 +86,20 @@ TEST(FixedTextTest, RoundsHalfUpOnExactDigits) {
   for (const Case& c : cases) EXPECT_EQ(FixedText(c.value, c.decimals), c.expected) << c.value.ToDouble();
 }
 
+TEST(FixedTextTest, KeepsAtMostTheSignificantDigitsAsked) {
+  struct Case { Real48 value; int decimals, significant; const char* expected; } cases[] = {
+      {NarrowOrZero(123.456), 2, 4, "123.50"},
+      {NarrowOrZero(-123.456), 2, 3, "-123.00"},
+      {NarrowOrZero(999.5), 1, 3, "1000.0"},  // the carry adds a place
+      {NarrowOrZero(0.0012345), 6, 2, "0.001200"},  // leading zeros are not significant
+      {NarrowOrZero(0.0012345), 6, 9, "0.001235"},
+      {NarrowOrZero(-0.004), 2, 1, "-0.00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FixedText(c.value, c.decimals, c.significant), c.expected) << c.value.ToDouble();
+  }
+}
+
 TEST(DecimalToReal48Test, AcceptsOnlyTheWholeNumberForm) {
   const char* valid[] = {"1", "+1", "-1", "1.", "1.5", "1e3", "1E+3", "1E-3", "00012.50", "0", "-0.0E0"};
   for (const char* text : valid) {
