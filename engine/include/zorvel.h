@@ -79,7 +79,9 @@ ZORVEL_EXPORT FormulaHandle CREATEFORMULE(void);
 ZORVEL_EXPORT void DESTROYFORMUL(FormulaHandle *handle);
 
 /* Compiles text for the formula; a failure, running out of memory included,
-   leaves its text pending. */
+   leaves its text pending. A text already pending stays pending after a
+   success, and a CALC compile error that GETCALCERRORMSG has not read makes
+   this compile fail with it. */
 ZORVEL_EXPORT void COMPILE(FormulaHandle handle, const uint8_t *text);
 
 /* Defines (or redefines) a variable of the formula; names keep 20 characters
