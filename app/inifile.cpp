@@ -7,10 +7,6 @@
 
 namespace {
 
-// Document files are small; anything larger is not one (and a device such as
-// a pipe could otherwise be read forever).
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
-
 constexpr std::size_t npos = std::string::npos;
 
 std::string Trim(const std::string& text) {
@@ -109,6 +105,7 @@ bool TIniDocument::LoadFile(const QString& fileName) {
   Lines.clear();
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return false;
+  // Bounded: a device such as /dev/zero could otherwise be read forever.
   const QByteArray data = file.read(kMaxFileSize + 1);
   if (file.error() != QFileDevice::NoError || data.size() > kMaxFileSize) return false;
   *this = TIniDocument(data.toStdString());

@@ -33,12 +33,16 @@ class TIniDocument {
  public:
   // The longest value that Read returns; longer values are cut.
   static constexpr std::size_t kMaxValue = 255;
+  // The largest file that LoadFile reads. Documents take a few hundred bytes;
+  // held line by line, a file of blank lines takes some 70 times its size.
+  static constexpr qint64 kMaxFileSize = qint64(1) << 20;
 
   TIniDocument() = default;
   explicit TIniDocument(const std::string& bytes);
 
   // Replaces the content with fileName's bytes. Returns false and leaves the
-  // document empty when the file is missing or cannot be read.
+  // document empty when the file is missing, cannot be read or is larger than
+  // kMaxFileSize.
   bool LoadFile(const QString& fileName);
 
   // ReplaceFile(fileName, Bytes()).

@@ -116,6 +116,21 @@ TEST_F(IniFileTest, MissingOrUnreadableFileLoadsEmpty) {
   EXPECT_EQ(ini.Read("kwo", "y1", "none"), "none");
 }
 
+// A larger file is no document; held line by line it would take gigabytes.
+TEST_F(IniFileTest, FileLargerThanTheLimitLoadsEmpty) {
+  const std::string head = "[kwo]\r\ny1=X\r\n";
+  for (const qint64 size : {TIniDocument::kMaxFileSize, TIniDocument::kMaxFileSize + 1}) {
+    QFile file(Path("big.kwo"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(head.data(), static_cast<qint64>(head.size()));
+    file.write(QByteArray(size - static_cast<qint64>(head.size()), '\n'));
+    file.close();
+    TIniDocument ini;
+    EXPECT_EQ(ini.LoadFile(Path("big.kwo")), size == TIniDocument::kMaxFileSize) << size;
+    EXPECT_EQ(ini.Read("kwo", "y1", "none"), size == TIniDocument::kMaxFileSize ? "X" : "none") << size;
+  }
+}
+
 TEST_F(IniFileTest, SaveReplacesTheFileAndKeepsItsPermissions) {
   const QString path = Path("doc.kwo");
   {
