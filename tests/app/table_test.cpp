@@ -94,6 +94,28 @@ TEST_F(TableTest, FailedEvaluationShowsErreurInItsCellOnly) {
   EXPECT_EQ(Cell(3, 0), "");
 }
 
+// An x past the Real48 range cannot be written: its row and the rows after
+// it read "erreur", in column X too.
+TEST_F(TableTest, RowsPastTheRealRangeReadErreur) {
+  form.SetFormula("1", 1);
+  ShowTable("1.5E38", "1E38");
+  EXPECT_EQ(Cell(0, 0).trimmed(), "1.5000000000E+38");
+  EXPECT_EQ(Cell(1, 0), "1");
+  for (int row : {1, 2, 19}) {
+    EXPECT_EQ(Cell(0, row), "erreur") << row;
+    EXPECT_EQ(Cell(1, row), "erreur") << row;
+  }
+}
+
+// Paging that would take the start past the Real48 range is not taken.
+TEST_F(TableTest, PagingStopsAtTheEdgeOfTheRealRange) {
+  ShowTable("-1.5E38", "1E38");
+  QTest::keyClick(form.StringGrid, Qt::Key_Up);
+  EXPECT_EQ(form.TableStart, R("-1.5E38"));
+  QTest::keyClick(form.StringGrid, Qt::Key_PageUp);
+  EXPECT_EQ(form.TableStart, R("-1.5E38"));
+}
+
 TEST_F(TableTest, KeysAtTheEdgesOfColumnXPageTheTable) {
   const struct {
     int row, column;

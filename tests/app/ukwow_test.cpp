@@ -251,6 +251,21 @@ TEST_F(MainWindowTest, ArrowKeysPanByOneGraduation) {
   }
 }
 
+// A shift that would take a bound past the Real48 range leaves the view.
+TEST_F(MainWindowTest, PanningStopsAtTheEdgeOfTheRealRange) {
+  const arith::Real48 far = arith::NarrowOrZero(1.5E38L), step = arith::NarrowOrZero(1E38L);
+  form.Graph->SetBounds(-far, far, -far, far);
+  form.Graph->Xgrad = step;
+  form.Graph->Ygrad = step;
+  for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+    QTest::keyClick(&form, key);
+    EXPECT_EQ(form.Graph->Xmin, -far) << key;
+    EXPECT_EQ(form.Graph->Xmax, far) << key;
+    EXPECT_EQ(form.Graph->Ymin, -far) << key;
+    EXPECT_EQ(form.Graph->Ymax, far) << key;
+  }
+}
+
 TEST_F(MainWindowTest, PanningRepaintsAtOnce) {
   form.SetFormula("1", 1);
   form.Graph->Ygrad = kTwo;
