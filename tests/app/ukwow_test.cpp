@@ -216,6 +216,15 @@ TEST_F(MainWindowTest, MouseLabelShowsThePositionWhileTheLeftButtonIsHeld) {
   QTest::mousePress(form.PaintBox, Qt::RightButton, {}, QPoint(275, 175));
   EXPECT_TRUE(label->isHidden());
   QTest::mouseRelease(form.PaintBox, Qt::RightButton, {}, QPoint(275, 175));
+
+  // Releasing any button hides it, not only the left one.
+  QTest::mousePress(form.PaintBox, Qt::LeftButton, {}, QPoint(375, 175));
+  ASSERT_FALSE(label->isHidden());
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(375, 175), form.PaintBox->mapToGlobal(QPointF(375, 175)),
+                      Qt::RightButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.PaintBox, &release);
+  EXPECT_TRUE(label->isHidden());
+  QTest::mouseRelease(form.PaintBox, Qt::LeftButton, {}, QPoint(375, 175));
 }
 
 TEST_F(MainWindowTest, MouseLabelLooksLikeTheOldOne) {
