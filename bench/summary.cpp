@@ -86,80 +86,113 @@ void TSummaryReporter::ReportRuns(const std::vector<Run>& runs) {
   }
 }
 
-void TSummaryReporter::PrintSummary(std::ostream& out) const {
-  auto get = [this](const std::string& name) -> std::optional<double> {
-    auto it = nanoseconds_.find(name);
-    if (it == nanoseconds_.end()) return std::nullopt;
+namespace {
+
+// The results of the run by name, in nanoseconds.
+class TResults {
+ public:
+  explicit TResults(const std::map<std::string, double>& ns) : ns_(ns) {}
+
+  std::optional<double> Ns(const std::string& name) const {
+    auto it = ns_.find(name);
+    if (it == ns_.end()) return std::nullopt;
     return it->second;
-  };
-  auto geomean = [&](const std::string& prefix) -> std::optional<double> {
+  }
+  std::optional<double> Ms(const std::string& name) const {
+    std::optional<double> ns = Ns(name);
+    if (!ns) return std::nullopt;
+    return *ns / 1e6;
+  }
+  // Over F1..F7 of "<prefix><formula id>", when all were measured.
+  std::optional<double> GeometricMean(const std::string& prefix) const {
     double log_sum = 0;
     for (const TReferenceFormula& formula : ReferenceFormulas()) {
-      std::optional<double> ns = get(prefix + formula.Id);
+      std::optional<double> ns = Ns(prefix + formula.Id);
       if (!ns || *ns <= 0) return std::nullopt;
       log_sum += std::log(*ns);
     }
     return std::exp(log_sum / ReferenceFormulas().size());
-  };
-  auto ms = [&](const std::string& name) -> std::optional<double> {
-    std::optional<double> ns = get(name);
-    if (!ns) return std::nullopt;
-    return *ns / 1e6;
-  };
+  }
 
-  const size_t label = 30, wide = 48;
-  out << "\nEvaluation over " << kSweepSamples << " x from -8 to 8, ns per sample\n" << Pad("", label);
+ private:
+  const std::map<std::string, double>& ns_;
+};
+
+constexpr size_t kLabel = 30, kWideLabel = 48;
+
+// row(title, value_of) for each formula, then for the geometric means;
+// value_of(key) is the figure of "<group><key>/<formula id>".
+template <typename Row>
+void FormulaRows(const TResults& results, const std::string& group, Row row) {
+  for (const TReferenceFormula& formula : ReferenceFormulas()) {
+    row(std::string(formula.Id) + " " + Utf8Of(formula.Text),
+        [&](const std::string& key) { return results.Ns(group + key + "/" + formula.Id); });
+  }
+  row("geometric mean", [&](const std::string& key) { return results.GeometricMean(group + key + "/"); });
+}
+
+void PrintEvaluation(const TResults& results, std::ostream& out) {
+  out << "\nEvaluation over " << kSweepSamples << " x from -8 to 8, ns per sample\n" << Pad("", kLabel);
   for (const TColumn& c : kEvalColumns) out << Title(c.Title, 12);
   for (const char* ratio : {"ABI/mu", "tree/mu", "ABI/R48", "tree/R48"}) out << Title(ratio, 9);
   out << '\n';
-  auto eval_row = [&](const std::string& title, auto value_of) {
-    out << Pad(title, label);
+  FormulaRows(results, "eval/", [&](const std::string& title, auto value_of) {
+    out << Pad(title, kLabel);
     for (const TColumn& c : kEvalColumns) out << Number(value_of(c.Key), 12);
     for (const char* base : {"muparser", "real48"}) {
       for (const char* zorvel : {"zorvel_abi", "zorvel_tree"}) out << Number(Ratio(value_of(zorvel), value_of(base)), 9);
     }
     out << '\n';
-  };
-  for (const TReferenceFormula& formula : ReferenceFormulas()) {
-    eval_row(std::string(formula.Id) + " " + Utf8Of(formula.Text),
-             [&](const std::string& key) { return get("eval/" + key + "/" + formula.Id); });
-  }
-  eval_row("geometric mean", [&](const std::string& key) { return geomean("eval/" + key + "/"); });
+  });
+}
 
-  out << "\nCompile, ns per formula (ZORVEL: COMPILE; muparser: SetExpr and the first Eval)\n" << Pad("", label);
+void PrintCompile(const TResults& results, std::ostream& out) {
+  out << "\nCompile, ns per formula (ZORVEL: COMPILE; muparser: SetExpr and the first Eval)\n" << Pad("", kLabel);
   for (const TColumn& c : kCompileColumns) out << Title(c.Title, 12);
   out << Title("ZORVEL/mu", 12) << '\n';
-  auto compile_row = [&](const std::string& title, auto value_of) {
-    out << Pad(title, label);
+  FormulaRows(results, "compile/", [&](const std::string& title, auto value_of) {
+    out << Pad(title, kLabel);
     for (const TColumn& c : kCompileColumns) out << Number(value_of(c.Key), 12);
     out << Number(Ratio(value_of("zorvel"), value_of("muparser")), 12) << '\n';
-  };
-  for (const TReferenceFormula& formula : ReferenceFormulas()) {
-    compile_row(formula.Id, [&](const std::string& key) { return get("compile/" + key + "/" + formula.Id); });
-  }
-  compile_row("geometric mean", [&](const std::string& key) { return geomean("compile/" + key + "/"); });
+  });
+}
 
-  std::optional<double> gnuplot = ms("process/gnuplot_png");
+void PrintDrawing(const TResults& results, std::ostream& out) {
   out << "\nDrawing and whole process, ms\n"
-      << Pad("frame 1920x1080, 4 curves", wide) << Number(ms("draw/frame"), 10, 3) << '\n'
-      << Pad("table 100 rows x 4 formulas", wide) << Number(ms("draw/table"), 10, 3) << '\n'
-      << Pad("kwo --export-png, that frame", wide) << Number(ms("process/export_png")) << '\n'
-      << Pad("kwo start until its window is shown", wide) << Number(ms("process/start_shown")) << '\n'
-      << Pad("gnuplot png terminal, same picture", wide) << Number(gnuplot) << '\n';
+      << Pad("frame 1920x1080, 4 curves", kWideLabel) << Number(results.Ms("draw/frame"), 10, 3) << '\n'
+      << Pad("table 100 rows x 4 formulas", kWideLabel) << Number(results.Ms("draw/table"), 10, 3) << '\n'
+      << Pad("kwo --export-png, that frame", kWideLabel) << Number(results.Ms("process/export_png")) << '\n'
+      << Pad("kwo start until its window is mapped", kWideLabel) << Number(results.Ms("process/start_shown"))
+      << '\n'
+      << Pad("gnuplot png terminal, same picture", kWideLabel) << Number(results.Ms("process/gnuplot_png")) << '\n';
+}
 
-  std::optional<double> export_limit = gnuplot ? *gnuplot / 2 : kGnuplotElsewhereMs / 2;
+void PrintGoals(const TResults& results, std::ostream& out) {
+  std::optional<double> gnuplot = results.Ms("process/gnuplot_png");
+  std::optional<double> mu = results.GeometricMean("eval/muparser/");
   out << "\nGoals\n"
-      << Pad("ZORVEL ABI geometric mean <= muparser's", wide)
-      << Verdict(geomean("eval/zorvel_abi/"), geomean("eval/muparser/")) << '\n'
-      << Pad("ZORVEL compile <= muparser's (geometric mean)", wide)
-      << Verdict(geomean("compile/zorvel/"), geomean("compile/muparser/")) << '\n'
-      << Pad("frame <= 2 ms", wide) << Verdict(ms("draw/frame"), 2.0) << '\n'
+      << Pad("ZORVEL ABI geometric mean <= muparser's", kWideLabel)
+      << Verdict(results.GeometricMean("eval/zorvel_abi/"), mu) << '\n'
+      << Pad("ZORVEL tree geometric mean <= muparser's", kWideLabel)
+      << Verdict(results.GeometricMean("eval/zorvel_tree/"), mu) << '\n'
+      << Pad("ZORVEL compile <= muparser's (geometric mean)", kWideLabel)
+      << Verdict(results.GeometricMean("compile/zorvel/"), results.GeometricMean("compile/muparser/")) << '\n'
+      << Pad("frame <= 2 ms", kWideLabel) << Verdict(results.Ms("draw/frame"), 2.0) << '\n'
       << Pad(gnuplot ? "export <= half of gnuplot's (this run)" : "export <= 37.5 ms (gnuplot not installed)",
-             wide)
-      << Verdict(ms("process/export_png"), export_limit) << '\n';
+             kWideLabel)
+      << Verdict(results.Ms("process/export_png"), (gnuplot ? *gnuplot : kGnuplotElsewhereMs) / 2) << '\n';
+}
 
+}  // namespace
+
+void TSummaryReporter::PrintSummary(std::ostream& out) const {
+  TResults results(nanoseconds_);
+  PrintEvaluation(results, out);
+  PrintCompile(results, out);
+  PrintDrawing(results, out);
+  PrintGoals(results, out);
   if (!errors_.empty()) out << "\nNot measured\n";
-  for (const auto& [name, error] : errors_) out << Pad(name, wide) << error << '\n';
+  for (const auto& [name, error] : errors_) out << Pad(name, kWideLabel) << error << '\n';
 }
 
 }  // namespace bench
