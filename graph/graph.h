@@ -40,7 +40,8 @@ class TGraph {
   // Done.
   virtual ~TGraph();
 
-  // Background, then the grids and axes that Options asks for.
+  // Background, then those of the axes, the dot grid and the line grid (in
+  // that order) that Options asks for, each after SetAutoSteps.
   virtual void Draw(TCanvas& canvas);
   // The point of curve `handle` at parameter t; ok false where undefined.
   virtual void EvalPoint(int16_t handle, Real48 t, Real48& x, Real48& y, bool& ok) = 0;
