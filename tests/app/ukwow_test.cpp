@@ -291,14 +291,16 @@ TEST_F(MainWindowTest, ArrowKeysDoNothingInTableMode) {
   EXPECT_EQ(form.Graph->Xmax.ToDouble(), 8);
 }
 
-// Keys typed go to the focused widget: back from the table, the grid no
-// longer has them.
+// Keys typed go to the focused widget: the grid has them in table mode, and
+// no longer once back in curve mode.
 TEST_F(MainWindowTest, ArrowKeysPanAgainBackFromTableMode) {
   form.Graph->Xgrad = kTwo;
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   form.ChangeModeClick();
+  EXPECT_EQ(QApplication::focusWidget(), form.StringGrid);
   form.ChangeModeClick();
+  EXPECT_EQ(QApplication::focusWidget(), nullptr);
   QTest::keyClick(form.windowHandle(), Qt::Key_Left);
   EXPECT_EQ(form.Graph->Xmin.ToDouble(), -6);
   EXPECT_EQ(form.Graph->Xmax.ToDouble(), 10);
