@@ -59,58 +59,47 @@ std::vector<Line> DottedLines(const RecordingCanvas& canvas) {
   return lines;
 }
 
-TEST(GraphLineGrid, SkipsTheLinesThroughZero) {
-  FunctionGraph g(500, 400);
-  g.SetBounds(R(-8), R(8), R(-8), R(8));
-  g.Xgrad = R(4);
-  g.Ygrad = R(4);
-  g.ColorOn = true;
-  RecordingCanvas canvas;
-  g.DrawLineGrid(9, canvas);
-  const std::vector<Line> expected = {
-      {0, 400, 0, 0},   {125, 400, 125, 0},   {375, 400, 375, 0},
-      {0, 400, 500, 400}, {0, 300, 500, 300}, {0, 100, 500, 100},
-  };
-  EXPECT_EQ(DottedLines(canvas), expected);
-  for (const RecordedSegment& s : canvas.Segments) EXPECT_EQ(s.Color, ColorTable[9]);
-  EXPECT_EQ(g.CurveColor, 9);
-  EXPECT_EQ(g.PenX, 500);
-  EXPECT_EQ(g.PenY, 100);
-}
+struct LineGridCase {
+  const char* what;
+  long double xmin, xmax, ymin, ymax, xstep, ystep;
+  std::vector<Line> lines;  // verticals from Ymin to Ymax, then horizontals
+};
 
-TEST(GraphLineGrid, AlignedOnMultiplesOfTheStep) {
-  FunctionGraph g(500, 400);
-  g.SetBounds(R(2.5), R(10), R(1), R(9));
-  g.Xgrad = R(2);
-  g.Ygrad = R(4);
-  RecordingCanvas canvas;
-  g.DrawLineGrid(0, canvas);
-  // x = 2 lies left of Xmin, off the surface; y starts at 0, which is skipped.
-  const std::vector<Line> expected = {
-      {-33, 400, -33, 0}, {100, 400, 100, 0},  {233, 400, 233, 0}, {367, 400, 367, 0},
-      {0, 250, 500, 250}, {0, 50, 500, 50},
+TEST(GraphLineGrid, MultiplesOfTheStepExceptThroughZero) {
+  const LineGridCase cases[] = {
+      {"zero inside both ranges: its lines are left out",
+       -8, 8, -8, 8, 4, 4,
+       {{0, 400, 0, 0}, {125, 400, 125, 0}, {375, 400, 375, 0},
+        {0, 400, 500, 400}, {0, 300, 500, 300}, {0, 100, 500, 100}}},
+      {"x = 2 lies left of Xmin, off the surface; y starts at 0, left out",
+       2.5, 10, 1, 9, 2, 4,
+       {{-33, 400, -33, 0}, {100, 400, 100, 0}, {233, 400, 233, 0}, {367, 400, 367, 0},
+        {0, 250, 500, 250}, {0, 50, 500, 50}}},
+      // 0.2 held as Real48 lies just above 0.2: -1 / 0.2 truncates to -4, so
+      // the first line is at -0.8, and the running value passes zero at
+      // -4.5E-13, which is left out like zero itself.
+      {"a running value off zero by rounding is left out",
+       -1, 1, -1, 1, 0.2, 0.2,
+       {{50, 400, 50, 0},   {100, 400, 100, 0}, {150, 400, 150, 0}, {200, 400, 200, 0},
+        {300, 400, 300, 0}, {350, 400, 350, 0}, {400, 400, 400, 0}, {450, 400, 450, 0},
+        {500, 400, 500, 0}, {0, 360, 500, 360}, {0, 320, 500, 320}, {0, 280, 500, 280},
+        {0, 240, 500, 240}, {0, 160, 500, 160}, {0, 120, 500, 120}, {0, 80, 500, 80},
+        {0, 40, 500, 40},   {0, 0, 500, 0}}},
   };
-  EXPECT_EQ(DottedLines(canvas), expected);
-}
-
-TEST(GraphLineGrid, SkipsTheLinesNearZero) {
-  FunctionGraph g(500, 400);
-  g.SetBounds(R(-1), R(1), R(-1), R(1));
-  g.Xgrad = R(0.2);
-  g.Ygrad = R(0.2);
-  RecordingCanvas canvas;
-  g.DrawLineGrid(0, canvas);
-  // 0.2 held as Real48 lies just above 0.2: -1 / 0.2 truncates to -4, so the
-  // first line is at -0.8, and the running value passes zero at -4.5E-13,
-  // which is left out like zero itself.
-  const std::vector<Line> expected = {
-      {50, 400, 50, 0},   {100, 400, 100, 0}, {150, 400, 150, 0}, {200, 400, 200, 0},
-      {300, 400, 300, 0}, {350, 400, 350, 0}, {400, 400, 400, 0}, {450, 400, 450, 0},
-      {500, 400, 500, 0}, {0, 360, 500, 360}, {0, 320, 500, 320}, {0, 280, 500, 280},
-      {0, 240, 500, 240}, {0, 160, 500, 160}, {0, 120, 500, 120}, {0, 80, 500, 80},
-      {0, 40, 500, 40},   {0, 0, 500, 0},
-  };
-  EXPECT_EQ(DottedLines(canvas), expected);
+  for (const LineGridCase& c : cases) {
+    FunctionGraph g(500, 400);
+    g.SetBounds(R(c.xmin), R(c.xmax), R(c.ymin), R(c.ymax));
+    g.Xgrad = R(c.xstep);
+    g.Ygrad = R(c.ystep);
+    RecordingCanvas canvas;
+    g.DrawLineGrid(9, canvas);
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DottedLines(canvas), c.lines);
+    for (const RecordedSegment& s : canvas.Segments) EXPECT_EQ(s.Color, ColorTable[9]);
+    EXPECT_EQ(g.CurveColor, 9);
+    EXPECT_EQ(g.PenX, c.lines.back().x2) << "the pen stays at the end of the last line";
+    EXPECT_EQ(g.PenY, c.lines.back().y2);
+  }
 }
 
 TEST(GraphGridBounded, LargestSurfaceKeepsEveryMark) {
