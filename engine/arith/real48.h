@@ -44,8 +44,10 @@ class Real48 {
   void ToBytes(uint8_t bytes[6]) const;
   void ToWords(uint16_t words[3]) const;
 
-  // A double that is known to be a Real48 value already (at most 40
-  // significant bits, magnitude within range, or zero). Checked in debug
+  // Whether a double is a Real48 value: zero, or at most 40 significant bits
+  // and a magnitude within range.
+  static bool IsExact(double value);
+  // A double that is known to be a Real48 value already. Checked in debug
   // builds; anything else must go through Narrow.
   static Real48 FromExact(double value);
 

@@ -138,3 +138,19 @@ TEST(Real48Test, NarrowMatchesBitLevelRoundingOnMillionsOfValues) {
 
 }  // namespace
 }  // namespace arith
+
+namespace arith {
+namespace {
+
+TEST(Real48Test, IsExactAcceptsOnlyRealValues) {
+  struct Case { double value; bool exact; } cases[] = {
+      {0.0, true}, {-0.0, true}, {1.0, true}, {-3.5, true}, {0.1, false},
+      {1.0 + 0x1p-39, true}, {1.0 + 0x1p-40, false},
+      {0x1p-128, true}, {0x1p-129, false},
+      {0x1p126 * (2 - 0x1p-39), true}, {0x1p127, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Real48::IsExact(c.value), c.exact) << c.value;
+}
+
+}  // namespace
+}  // namespace arith
