@@ -1,5 +1,6 @@
 #include "symbols.h"
 
+#include <algorithm>
 #include <new>
 
 namespace zorvel {
@@ -8,7 +9,13 @@ namespace {
 
 bool BeginsWithCapital(std::string_view name) { return !name.empty() && name[0] >= 'A' && name[0] <= 'Z'; }
 
-std::string SignificantFolded(std::string_view name) { return FoldText(name.substr(0, kNameLength)); }
+// The significant characters of name, folded into buffer: no allocation, as
+// DEFVAR runs before every evaluation.
+std::string_view SignificantFolded(std::string_view name, char (&buffer)[kNameLength]) {
+  size_t length = std::min(name.size(), kNameLength);
+  for (size_t i = 0; i < length; ++i) buffer[i] = FoldChar(name[i]);
+  return std::string_view(buffer, length);
+}
 
 }  // namespace
 
@@ -49,11 +56,12 @@ TSymbol* TSymbolTable::Lookup(std::string_view name) const {
 }
 
 bool TSymbolTable::Insert(std::string_view name, TSymbolKind kind, TPayload payload) {
+  char buffer[kNameLength];
+  std::string_view folded = SignificantFolded(name, buffer);
+  if (!BeginsWithCapital(folded)) return false;
   try {
-    std::string folded = SignificantFolded(name);
-    if (!BeginsWithCapital(folded)) return false;
     auto entry = std::make_unique<TSymbol>();
-    entry->Name = std::move(folded);
+    entry->Name = std::string(folded);
     entry->Kind = kind;
     entry->Payload = payload;
     std::unique_ptr<TSymbol>* tail = &Heads[entry->Name[0] - 'A'];
@@ -74,18 +82,15 @@ bool TSymbolTable::AddFunction(std::string_view name, arith::TUnaryFunc routine)
 }
 
 void TSymbolTable::DefineVariable(std::string_view name, Real48 value) {
-  try {
-    std::string folded = SignificantFolded(name);
-    if (TSymbol* entry = Lookup(folded)) {
-      // In place: compiled trees hold the address of Payload.Value.
-      entry->Kind = skVariable;
-      entry->Payload.Value = value;
-      return;
-    }
-    Insert(folded, skVariable, TPayload{value});
-  } catch (const std::bad_alloc&) {
-    // The name is not defined; nothing is reported.
+  char buffer[kNameLength];
+  std::string_view folded = SignificantFolded(name, buffer);
+  if (TSymbol* entry = Lookup(folded)) {
+    // In place: compiled trees hold the address of Payload.Value.
+    entry->Kind = skVariable;
+    entry->Payload.Value = value;
+    return;
   }
+  Insert(folded, skVariable, TPayload{value});  // a name it refuses is ignored
 }
 
 std::unique_ptr<TSymbolTable> NewStandardTable() {

@@ -132,6 +132,31 @@ TEST(OutOfMemoryTest, EveryRefusedAllocationGivesAFixedFailure) {
   Zorvel().DestroyFormul(&handle);
 }
 
+// The program gives every point's x by DEFVAR and then evaluates: neither
+// may need memory once the variable exists, whatever the length of its name.
+TEST(OutOfMemoryTest, NewValuesOfAVariableAndEvaluationsNeedNoMemory) {
+  const ZorvelApi& z = Zorvel();
+  for (const char* name : {"X", "ABCDEFGHIJKLMNOPQRST", "abcdefghijklmnopqrstuvwxyz"}) {
+    SCOPED_TRACE(name);
+    ShortText variable(name);
+    FormulaHandle handle = z.CreateFormule();
+    z.DefVar(handle, variable.get(), FromBytes({0x81, 0, 0, 0, 0, 0}));  // 1
+    z.Compile(handle, ShortText(std::string(name) + "*2").get());
+    ASSERT_EQ(z.IsValid(handle), 1);
+    Real48 value{};
+    ZBool failed = 1;
+    FailAfter(0);
+    z.DefVar(handle, variable.get(), FromBytes({0x82, 0, 0, 0, 0, 0x40}));  // 3
+    z.Eval(handle, &value, &failed);
+    bool refused = allocation_refused;
+    FailAfter(-1);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(BytesOf(value), (std::array<uint8_t, 6>{0x83, 0, 0, 0, 0, 0x40}));  // 6
+    EXPECT_EQ(failed, 0);
+    z.DestroyFormul(&handle);
+  }
+}
+
 TEST(OutOfMemoryTest, CreateformuleGivesZeroWhenNothingCanBeAllocated) {
   FailAfter(0);
   FormulaHandle handle = Zorvel().CreateFormule();
