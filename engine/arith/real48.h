@@ -17,8 +17,10 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 
 static_assert(LDBL_MANT_DIG == 64, "extended precision must be the x87 80-bit format");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the storage form is moved as a little-endian whole");
 
 namespace arith {
 
@@ -38,11 +40,12 @@ class Real48 {
  public:
   constexpr Real48() = default;
 
-  // Exact decoding and encoding of the storage form.
-  static Real48 FromBytes(const uint8_t bytes[6]);
-  static Real48 FromWords(const uint16_t words[3]);
-  void ToBytes(uint8_t bytes[6]) const;
-  void ToWords(uint16_t words[3]) const;
+  // Exact decoding and encoding of the storage form. Inline: every value
+  // crossing the library boundary goes through them.
+  static Real48 FromBytes(const uint8_t bytes[6]) { return Real48(ValueOf(Load48(bytes))); }
+  static Real48 FromWords(const uint16_t words[3]) { return Real48(ValueOf(Load48(words))); }
+  void ToBytes(uint8_t bytes[6]) const { Store48(StorageOf(value_), bytes); }
+  void ToWords(uint16_t words[3]) const { Store48(StorageOf(value_), words); }
 
   // Whether a double is a Real48 value: zero, or at most 40 significant bits
   // and a magnitude within range.
@@ -70,6 +73,47 @@ class Real48 {
  private:
   explicit constexpr Real48(double value) : value_(value) {}
   friend Narrowing Narrow(long double x, Real48* out);
+
+  // A Real48 maps onto a double bit for bit: the same sign, the exponent
+  // rebased from 129 to 1023, and the 39 fraction bits at the top of the 52.
+  static constexpr int kExponentShift = 1023 - 129;
+  static constexpr int kDroppedBits = 52 - 39;
+  static constexpr uint64_t kFractionMask = (uint64_t{1} << 39) - 1;
+
+  static uint64_t BitsOf(double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+  }
+  static double DoubleOf(uint64_t bits) {
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+  }
+  // The 48 bits of the storage form, byte 0 lowest.
+  static uint64_t StorageOf(double value) {
+    if (value == 0.0) return 0;
+    uint64_t bits = BitsOf(value);
+    uint64_t exponent = ((bits >> 52) & 0x7FF) - kExponentShift;
+    uint64_t fraction = (bits >> kDroppedBits) & kFractionMask;
+    uint64_t sign = bits >> 63;
+    return exponent | (fraction << 8) | (sign << 47);
+  }
+  static double ValueOf(uint64_t storage) {
+    uint64_t exponent = storage & 0xFF;
+    if (exponent == 0) return 0.0;
+    uint64_t fraction = (storage >> 8) & kFractionMask;
+    uint64_t sign = (storage >> 47) & 1;
+    return DoubleOf((sign << 63) | ((exponent + kExponentShift) << 52) | (fraction << kDroppedBits));
+  }
+  // The 6 bytes as one little-endian whole, moved at once (stores and loads
+  // of other widths than the caller's stall the processor).
+  static uint64_t Load48(const void* from) {
+    uint64_t storage = 0;
+    std::memcpy(&storage, from, 6);
+    return storage;
+  }
+  static void Store48(uint64_t storage, void* to) { std::memcpy(to, &storage, 6); }
   friend class TFastNarrowing;  // narrow_fast.h: narrowing of doubles in integer registers
 
   double value_ = 0.0;
