@@ -295,7 +295,7 @@ void TFormKwo::PaintBoxMouseUp(QMouseEvent*) {
   if (!LabelSouris->isHidden()) LabelSouris->hide();
 }
 
-bool TFormKwo::PanKey(int key) {
+bool TFormKwo::FormKeyDown(int key) {
   int dx = 0, dy = 0;
   switch (key) {
     case Qt::Key_Left: dx = 1; break;
@@ -314,7 +314,7 @@ bool TFormKwo::PanKey(int key) {
 }
 
 void TFormKwo::keyPressEvent(QKeyEvent* event) {
-  if (Graph && CurveMode() && PanKey(event->key())) {
+  if (Graph && CurveMode() && FormKeyDown(event->key())) {
     PaintBox->repaint();
     return;
   }

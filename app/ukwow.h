@@ -97,7 +97,7 @@ class TFormKwo : public QMainWindow {  // objectName "FormKwo", title "KWO"
   void AideClick();
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;  // FormKeyDown
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -120,8 +120,9 @@ class TFormKwo : public QMainWindow {  // objectName "FormKwo", title "KWO"
   void PaintBoxMouseMove(QMouseEvent* event);
   void PaintBoxMouseUp(QMouseEvent* event);
   void PlaceMouseLabel(QPoint pointer);
-  // Moves the bounds by the given number of graduations; true for an arrow key.
-  bool PanKey(int key);
+  // The arrow keys move the bounds by one graduation; false for other keys,
+  // which are not consumed.
+  bool FormKeyDown(int key);
   void StringGridKeyDown(int key);
   void SetCell(int column, int row, const QString& text);
   TConfigSettings CurrentSettings() const;
