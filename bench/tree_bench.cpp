@@ -1,5 +1,6 @@
-// The engine's inner tree evaluated directly: no handle, no boundary
-// conversion, the new x written straight into the variable's cell.
+// The engine's inner evaluation run directly: no handle, no boundary
+// conversion, the new x written straight into the variable's cell, and the
+// compiled tree's plan run as the formula runs it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engines.h"
 #include "formulas.h"
 #include "parser.h"
+#include "plan.h"
 #include "sweep.h"
 #include "symbols.h"
 #include "tree.h"
@@ -22,7 +24,11 @@ class TTreeEngine {
     table_->DefineVariable("X", Real48());
     cell_ = &table_->Lookup("X")->Payload.Value;
     root_.reset(zorvel::ParseFormula(formula.Text, table_.get()));
-    if (!root_) error_ = "does not compile: " + std::string(zorvel::CompileErrorText());
+    if (!root_) {
+      error_ = "does not compile: " + std::string(zorvel::CompileErrorText());
+      return;
+    }
+    plan_ = std::make_unique<zorvel::TPlan>(*root_);
   }
 
   const std::string& Error() const { return error_; }
@@ -31,7 +37,7 @@ class TTreeEngine {
     const std::vector<Real48>& xs = SweepX();
     for (size_t i = 0; i < xs.size(); ++i) {
       *cell_ = xs[i];
-      Real48 y = root_->Eval();
+      Real48 y = plan_->Run();
       ys[i] = THandValue{y, arith::TakeCalcError()};
     }
   }
@@ -40,6 +46,7 @@ class TTreeEngine {
   std::unique_ptr<zorvel::TSymbolTable> table_;
   Real48* cell_ = nullptr;
   std::unique_ptr<zorvel::TNode> root_;
+  std::unique_ptr<zorvel::TPlan> plan_;
   std::string error_;
 };
 

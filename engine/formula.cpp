@@ -28,14 +28,31 @@ TFormula::TFormula() : Symbols(NewStandardTable()) {
 }
 
 void TFormula::Compile(std::string_view text) {
+  Plan.reset();
   Tree.reset();
   // CompileError is not cleared first: a code left by CALC fails this parse.
   Tree.reset(ParseFormula(text, Symbols.get()));
+  if (Tree) MakePlan();
   if (CompileError != 0) ErrorText = CompileErrorText();
 }
 
+// The plan is part of the compiled form: without memory for it the compile
+// fails as it would for want of a node.
+void TFormula::MakePlan() {
+  try {
+    Plan = std::make_unique<TPlan>(*Tree);
+  } catch (const std::bad_alloc&) {
+    Tree.reset();
+    CompileError = ceOutOfMemory;
+  }
+}
+
 void TFormula::DefineVariable(std::string_view name, Real48 value) {
-  Symbols->DefineVariable(name, value);
+  if (TSymbol* entry = LastVariable.Find(name)) {
+    TSymbolTable::SetVariable(entry, value);
+    return;
+  }
+  LastVariable.Remember(name, Symbols->DefineVariable(name, value));
 }
 
 Real48 TFormula::Evaluate() {
@@ -43,7 +60,7 @@ Real48 TFormula::Evaluate() {
     ErrorText = kNothingToDo;
     return Real48();
   }
-  Real48 value = Tree->Eval();
+  Real48 value = Plan->Run();
   if (arith::TakeCalcError()) ErrorText = arith::CalcErrorText();
   return value;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "arith/real48.h"
+#include "last_variable.h"
+#include "plan.h"
 #include "symbols.h"
 #include "tree.h"
 
@@ -45,7 +47,8 @@ class TFormula {
   // Init: a standard symbol table, no tree, nothing pending. Throws
   // std::bad_alloc when the table cannot be made.
   TFormula();
-  // Done: the tree, then the symbol table (the tree points into it).
+  // Done: the plan, the tree, then the symbol table (each points into the
+  // next).
   ~TFormula() = default;
   TFormula(const TFormula&) = delete;
   TFormula& operator=(const TFormula&) = delete;
@@ -57,11 +60,13 @@ class TFormula {
   void Compile(std::string_view text);
 
   // The name (cut to 20 characters) becomes a variable holding value; the
-  // compiled tree sees it at its next evaluation.
+  // compiled tree sees it at its next evaluation. The same name given again
+  // reaches its entry at once.
   void DefineVariable(std::string_view name, Real48 value);
 
-  // The tree's value. A run-time error's text, or "Pas de calcul à faire."
-  // when there is no tree (the value is then 0), replaces the pending text.
+  // The tree's value, computed by its plan. A run-time error's text, or "Pas
+  // de calcul à faire." when there is no tree (the value is then 0),
+  // replaces the pending text.
   Real48 Evaluate();
 
   // The pending text, which is removed.
@@ -72,7 +77,13 @@ class TFormula {
 
   std::unique_ptr<TSymbolTable> Symbols;  // never null
   std::unique_ptr<TNode> Tree;
+  std::unique_ptr<TPlan> Plan;  // Tree's, present exactly when Tree is
   TShortString ErrorText;  // Windows-1252; empty = nothing pending
+
+ private:
+  void MakePlan();
+
+  TLastVariable LastVariable;
 };
 
 // A new formula in the lowest free slot; 0 when all slots are in use or

@@ -81,16 +81,15 @@ bool TSymbolTable::AddFunction(std::string_view name, arith::TUnaryFunc routine)
   return Insert(name, skFunction, TPayload{Real48(), routine});
 }
 
-void TSymbolTable::DefineVariable(std::string_view name, Real48 value) {
+TSymbol* TSymbolTable::DefineVariable(std::string_view name, Real48 value) {
   char buffer[kNameLength];
   std::string_view folded = SignificantFolded(name, buffer);
   if (TSymbol* entry = Lookup(folded)) {
-    // In place: compiled trees hold the address of Payload.Value.
-    entry->Kind = skVariable;
-    entry->Payload.Value = value;
-    return;
+    SetVariable(entry, value);  // in place: compiled trees hold the address of Payload.Value
+    return entry;
   }
-  Insert(folded, skVariable, TPayload{value});  // a name it refuses is ignored
+  if (!Insert(folded, skVariable, TPayload{value})) return nullptr;  // a refused name is ignored
+  return Lookup(folded);
 }
 
 std::unique_ptr<TSymbolTable> NewStandardTable() {

@@ -62,9 +62,15 @@ class TSymbolTable {
   bool AddFunction(std::string_view name, arith::TUnaryFunc routine);
 
   // Makes the name a variable holding value: an existing entry of any kind
-  // is turned into one in place, otherwise one is inserted. A refused name
-  // is ignored.
-  void DefineVariable(std::string_view name, Real48 value);
+  // is turned into one in place, otherwise one is inserted. Returns the
+  // entry, or null for a refused name, which is ignored.
+  TSymbol* DefineVariable(std::string_view name, Real48 value);
+
+  // What DefineVariable does to the entry a name has.
+  static void SetVariable(TSymbol* entry, Real48 value) {
+    entry->Kind = skVariable;
+    entry->Payload.Value = value;
+  }
 
   std::unique_ptr<TSymbol> Heads[26];  // indexed by initial letter 'A'..'Z'
 };

@@ -5,12 +5,6 @@ namespace arith {
 int16_t CalcError = rcNone;
 int16_t LastCalcError = rcNone;
 
-bool TakeCalcError() {
-  LastCalcError = CalcError;
-  CalcError = rcNone;
-  return LastCalcError != rcNone;
-}
-
 std::string_view CalcErrorTextOf(int16_t code) {
   switch (code) {
     case rcInvalidOp: return "Op\xE9ration non valide.";

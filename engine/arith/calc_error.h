@@ -27,7 +27,12 @@ extern int16_t CalcError;
 extern int16_t LastCalcError;
 
 // LastCalcError := CalcError; CalcError := 0; returns LastCalcError != 0.
-bool TakeCalcError();
+// Inline: it follows every evaluation.
+inline bool TakeCalcError() {
+  LastCalcError = CalcError;
+  CalcError = rcNone;
+  return LastCalcError != rcNone;
+}
 
 // Text of a run-time code in Windows-1252 bytes; "R.A.S" for 0 and for any
 // code outside 1..4.

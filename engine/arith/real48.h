@@ -106,14 +106,22 @@ class Real48 {
     uint64_t sign = (storage >> 47) & 1;
     return DoubleOf((sign << 63) | ((exponent + kExponentShift) << 52) | (fraction << kDroppedBits));
   }
-  // The 6 bytes as one little-endian whole, moved at once (stores and loads
-  // of other widths than the caller's stall the processor).
+  // The 6 bytes as one little-endian whole, moved as 4 + 2 bytes as a copy
+  // of the boundary's 6-byte struct is: a load that spans more than one
+  // earlier store stalls the processor.
   static uint64_t Load48(const void* from) {
-    uint64_t storage = 0;
-    std::memcpy(&storage, from, 6);
-    return storage;
+    uint32_t low;
+    uint16_t high;
+    std::memcpy(&low, from, sizeof low);
+    std::memcpy(&high, static_cast<const char*>(from) + sizeof low, sizeof high);
+    return low | (uint64_t{high} << 32);
   }
-  static void Store48(uint64_t storage, void* to) { std::memcpy(to, &storage, 6); }
+  static void Store48(uint64_t storage, void* to) {
+    uint32_t low = static_cast<uint32_t>(storage);
+    uint16_t high = static_cast<uint16_t>(storage >> 32);
+    std::memcpy(to, &low, sizeof low);
+    std::memcpy(static_cast<char*>(to) + sizeof low, &high, sizeof high);
+  }
   friend class TFastNarrowing;  // narrow_fast.h: narrowing of doubles in integer registers
 
   double value_ = 0.0;
