@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::string_view kNothingToDo = "Pas de calcul \xE0 faire.";
 
-std::unique_ptr<TFormula> FormulaTable[kFormulaSlots];
-
 }  // namespace
+
+std::unique_ptr<TFormula> FormulaTable[kFormulaSlots];
 
 TShortString::TShortString(std::string_view text)
     : Length(static_cast<uint8_t>(std::min(text.size(), kCapacity))) {
@@ -47,22 +47,13 @@ void TFormula::MakePlan() {
   }
 }
 
-void TFormula::DefineVariable(std::string_view name, Real48 value) {
-  if (TSymbol* entry = LastVariable.Find(name)) {
-    TSymbolTable::SetVariable(entry, value);
-    return;
-  }
+void TFormula::DefineOtherVariable(std::string_view name, Real48 value) {
   LastVariable.Remember(name, Symbols->DefineVariable(name, value));
 }
 
-Real48 TFormula::Evaluate() {
-  if (!Tree) {
-    ErrorText = kNothingToDo;
-    return Real48();
-  }
-  Real48 value = Plan->Run();
-  if (arith::TakeCalcError()) ErrorText = arith::CalcErrorText();
-  return value;
+Real48 TFormula::NothingToEvaluate() {
+  ErrorText = kNothingToDo;
+  return Real48();
 }
 
 TShortString TFormula::TakeErrorText() {
@@ -87,11 +78,6 @@ FormulaHandle CreateFormula() {
 void DestroyFormula(FormulaHandle* handle) {
   if (*handle >= 1 && *handle <= kFormulaSlots) FormulaTable[*handle - 1].reset();
   *handle = 0;
-}
-
-TFormula* FindFormula(FormulaHandle handle) {
-  if (handle < 1 || handle > kFormulaSlots) return nullptr;
-  return FormulaTable[handle - 1].get();
 }
 
 Real48 Calc(std::string_view text, bool* failed) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 
+#include "arith/calc_error.h"
 #include "arith/real48.h"
 #include "last_variable.h"
 #include "plan.h"
@@ -61,13 +62,21 @@ class TFormula {
 
   // The name (cut to 20 characters) becomes a variable holding value; the
   // compiled tree sees it at its next evaluation. The same name given again
-  // reaches its entry at once.
-  void DefineVariable(std::string_view name, Real48 value);
+  // reaches its entry at once. Inline, as both run at every point.
+  void DefineVariable(std::string_view name, Real48 value) {
+    if (TSymbol* entry = LastVariable.Find(name)) return TSymbolTable::SetVariable(entry, value);
+    DefineOtherVariable(name, value);
+  }
 
   // The tree's value, computed by its plan. A run-time error's text, or "Pas
   // de calcul à faire." when there is no tree (the value is then 0),
   // replaces the pending text.
-  Real48 Evaluate();
+  Real48 Evaluate() {
+    if (!Tree) return NothingToEvaluate();
+    Real48 value = Plan->Run();
+    if (arith::TakeCalcError()) ErrorText = arith::CalcErrorText();
+    return value;
+  }
 
   // The pending text, which is removed.
   TShortString TakeErrorText();
@@ -82,6 +91,8 @@ class TFormula {
 
  private:
   void MakePlan();
+  void DefineOtherVariable(std::string_view name, Real48 value);
+  Real48 NothingToEvaluate();
 
   TLastVariable LastVariable;
 };
@@ -94,9 +105,15 @@ FormulaHandle CreateFormula();
 // sets *handle to 0 in every case.
 void DestroyFormula(FormulaHandle* handle);
 
+// The engine's slots: FormulaTable[i] holds the formula of handle i + 1.
+extern std::unique_ptr<TFormula> FormulaTable[kFormulaSlots];
+
 // The formula of a handle, or null when it is outside 1..50 or its slot is
 // empty.
-TFormula* FindFormula(FormulaHandle handle);
+inline TFormula* FindFormula(FormulaHandle handle) {
+  if (handle < 1 || handle > kFormulaSlots) return nullptr;
+  return FormulaTable[handle - 1].get();
+}
 
 // One-shot calculation of text against a fresh standard table (so no
 // variable is known). Clears CompileError first. A compile error leaves its

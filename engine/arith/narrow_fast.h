@@ -13,6 +13,8 @@
 #ifndef KWO_ENGINE_ARITH_NARROW_FAST_H_
 #define KWO_ENGINE_ARITH_NARROW_FAST_H_
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -27,13 +29,24 @@ class TFastNarrowing {
 
   // Narrow for a double: x rounded to the nearest 40-bit significand, ties
   // away from zero; a rounded magnitude below 2^-128 becomes zero.
+  //
+  // The rounded value is made in the vector register that holds x, which
+  // keeps it off the round trip to the integer registers (one of each way
+  // would cost more than the operation before it); only the range test,
+  // a branch that is rarely taken, reads the integer form.
   static Narrowing Narrow(double x, Real48* out) {
-    uint64_t bits = Bits(x);
+    __m128i bits = _mm_castpd_si128(_mm_set_sd(x));
     // Adding half of the dropped part to the magnitude's bits rounds it half
     // up; a carry moves into the exponent as it should.
-    uint64_t magnitude = ((bits & ~kSignBit) + kDroppedHalf) & ~kDroppedBits;
-    if (magnitude >= kBitsOf2p127) return x == x ? Narrowing::kOverflow : Narrowing::kInvalid;
-    *out = Real48(magnitude < kBitsOf2m128 ? 0.0 : FromBits(magnitude | (bits & kSignBit)));
+    __m128i magnitude = _mm_and_si128(_mm_add_epi64(_mm_andnot_si128(Vector(kSignBit), bits), Vector(kDroppedHalf)),
+                                      Vector(~kDroppedBits));
+    uint64_t m = static_cast<uint64_t>(_mm_cvtsi128_si64(magnitude));
+    if (m - kBitsOf2m128 >= kBitsOf2p127 - kBitsOf2m128) {
+      if (m >= kBitsOf2p127) return x == x ? Narrowing::kOverflow : Narrowing::kInvalid;
+      *out = Real48(0.0);
+      return Narrowing::kOk;
+    }
+    *out = Real48(_mm_cvtsd_f64(_mm_castsi128_pd(_mm_or_si128(magnitude, _mm_and_si128(bits, Vector(kSignBit))))));
     return Narrowing::kOk;
   }
 
@@ -44,15 +57,11 @@ class TFastNarrowing {
   static constexpr uint64_t kBitsOf2p127 = uint64_t{1023 + 127} << 52;
   static constexpr uint64_t kBitsOf2m128 = uint64_t{1023 - 128} << 52;
 
+  static __m128i Vector(uint64_t bits) { return _mm_set1_epi64x(static_cast<long long>(bits)); }
   static uint64_t Bits(double x) {
     uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
     return bits;
-  }
-  static double FromBits(uint64_t bits) {
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
   }
 };
 
