@@ -12,6 +12,7 @@ namespace fast = arith::fast;
 TPlan::TPlan(const TNode& root) : Root(root), Scratch(CallCount(root)) {
   Steps.reserve(Scratch.size());
   Value = Emit(root, 0);
+  if (!Steps.empty()) Last = &Steps.back();
 }
 
 // An upper bound of the steps, and of the scratch slots they use: one per
@@ -111,20 +112,19 @@ inline Real48 TPlan::Apply(const TStep& step) {
     case opExp: return fast::Exp(*step.A);
     case opLn: return fast::Ln(*step.A);
     case opUnary: return step.Unary(*step.A);
-    case opNodeEval: break;
+    case opNodeEval: return step.Node->Eval();
   }
-  return step.Node->Eval();
+  __builtin_unreachable();  // every step has one of the codes above
 }
 
 Real48 TPlan::Run() {
   // With a code already pending the walk calls nothing; it is left to decide
   // which leaves it still reads.
   if (CalcError != rcNone) return Root.Eval();
-  if (Steps.empty()) return *Value;
-  const TStep* last = &Steps.back();
+  if (Last == nullptr) return *Value;
   for (const TStep* step = Steps.data();; ++step) {
     Real48 r = Apply(*step);
-    if (step == last || CalcError != rcNone) return step == last ? r : Real48();
+    if (step == Last || CalcError != rcNone) return step == Last ? r : Real48();
     *step->Result = r;
   }
 }

@@ -41,9 +41,6 @@ class TPlan {
   // nothing but CalcError, the random state and the plan's scratch slots.
   Real48 Run();
 
-  // The number of steps (primitive calls and evaluations of unknown nodes).
-  size_t StepCount() const { return Steps.size(); }
-
  private:
   enum TOpcode : uint8_t {
     opAdd, opSub, opMul, opDiv, opWholePower, opBinary,
@@ -79,6 +76,7 @@ class TPlan {
   std::vector<Real48> Scratch;  // sized once, before any step points into it
   std::vector<TStep> Steps;
   const Real48* Value;          // where the root's value is after the last step
+  const TStep* Last = nullptr;  // the root's own call; null when the root is a leaf
 };
 
 }  // namespace zorvel

@@ -78,7 +78,10 @@ class Real48 {
   // rebased from 129 to 1023, and the 39 fraction bits at the top of the 52.
   static constexpr int kExponentShift = 1023 - 129;
   static constexpr int kDroppedBits = 52 - 39;
-  static constexpr uint64_t kFractionMask = (uint64_t{1} << 39) - 1;
+  // Where the fraction and the sign are in each form.
+  static constexpr uint64_t kStorageFraction = ((uint64_t{1} << 39) - 1) << 8;
+  static constexpr uint64_t kStorageSign = uint64_t{1} << 47;
+  static constexpr uint64_t kDoubleFraction = kStorageFraction << (kDroppedBits - 8);
 
   static uint64_t BitsOf(double x) {
     uint64_t bits;
@@ -90,21 +93,20 @@ class Real48 {
     std::memcpy(&x, &bits, sizeof x);
     return x;
   }
-  // The 48 bits of the storage form, byte 0 lowest.
+  // The 48 bits of the storage form, byte 0 lowest. Each field moves by one
+  // shift; the exponent byte takes the double's exponent less the rebase
+  // (its sign bit falls outside the byte).
   static uint64_t StorageOf(double value) {
     if (value == 0.0) return 0;
     uint64_t bits = BitsOf(value);
-    uint64_t exponent = ((bits >> 52) & 0x7FF) - kExponentShift;
-    uint64_t fraction = (bits >> kDroppedBits) & kFractionMask;
-    uint64_t sign = bits >> 63;
-    return exponent | (fraction << 8) | (sign << 47);
+    return ((bits >> (kDroppedBits - 8)) & kStorageFraction) | ((bits >> (63 - 47)) & kStorageSign) |
+           (((bits >> 52) - kExponentShift) & 0xFF);
   }
   static double ValueOf(uint64_t storage) {
     uint64_t exponent = storage & 0xFF;
     if (exponent == 0) return 0.0;
-    uint64_t fraction = (storage >> 8) & kFractionMask;
-    uint64_t sign = (storage >> 47) & 1;
-    return DoubleOf((sign << 63) | ((exponent + kExponentShift) << 52) | (fraction << kDroppedBits));
+    return DoubleOf(((storage & kStorageSign) << (63 - 47)) | ((storage << (kDroppedBits - 8)) & kDoubleFraction) |
+                    ((exponent + kExponentShift) << 52));
   }
   // The 6 bytes as one little-endian whole, moved as 4 + 2 bytes as a copy
   // of the boundary's 6-byte struct is: a load that spans more than one
