@@ -2,10 +2,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QTableWidget>
 
 #include "formulaset.h"
+#include "largememory.h"
 #include "qtcanvas.h"
 #include "ukwow.h"
 
@@ -31,11 +31,11 @@ QString CellText(const QTableWidget& grid, int row, int column) {
 
 QImage MonoPicture(TFormKwo& form) {
   TFormulaCurve& graph = *form.Graph;
-  QImage picture(graph.Width, graph.Height, QImage::Format_RGB32);
-  picture.fill(Qt::white);
+  // Draw paints every pixel, first the background.
+  QImage picture = NewLargePicture(QSize(graph.Width, graph.Height));
+  if (picture.isNull()) return picture;
   {
-    QPainter painter(&picture);
-    TQtCanvas canvas(painter, picture.size());  // pen width 1, never changed here
+    TQtCanvas canvas(picture);  // pen width 1, never changed here
     const bool colorOn = graph.ColorOn;
     graph.ColorOn = false;
     graph.Draw(canvas);

@@ -1,12 +1,16 @@
 #include "export.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
-#include <QPainter>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "clipboard.h"
@@ -14,7 +18,7 @@
 #include "graph.h"
 #include "inifile.h"
 #include "paintbox.h"
-#include "qtcanvas.h"
+#include "pngfile.h"
 #include "ukwow.h"
 
 namespace {
@@ -101,22 +105,52 @@ bool CheckExportOptions(const QCommandLineParser& parser, TStartOptions& options
   return true;
 }
 
-// The paint box's own painting, on an image of the graph's size (the hidden
-// window's layout would give the box its start size again).
+// The paint box's own picture at the graph's size (the hidden window's layout
+// would give the box its start size again).
 QImage PaintBoxPicture(TFormKwo& form) {
-  QImage picture(form.Graph->Width, form.Graph->Height, QImage::Format_RGB32);
-  if (picture.isNull()) return picture;
-  QPainter painter(&picture);
-  TQtCanvas canvas(painter, picture.size());
-  form.PaintBox->OnPaint(canvas);
-  return picture;
+  return form.PaintBox->Picture(QSize(form.Graph->Width, form.Graph->Height));
+}
+
+// The file that writing fileName replaces: the end of a chain of symbolic
+// links, as for documents.
+QString FinalPath(const QString& fileName) {
+  QFileInfo file(fileName);
+  for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) file.setFile(file.symLinkTarget());
+  return file.filePath();
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t written = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (written < 0 && errno != EINTR) return false;
+    if (written > 0) done += written;
+  }
+  return true;
+}
+
+// Writes bytes over fileName as documents are saved (a temporary file beside
+// it, renamed over it, the old file's permissions kept, no trace left on a
+// failure) but without waiting for the disk: a picture can be made again,
+// and the wait took longer than drawing it.
+bool WritePictureFile(const QString& fileName, const QByteArray& bytes) {
+  const QByteArray target = QFile::encodeName(FinalPath(fileName));
+  QByteArray temporary = target + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct stat existing;
+  const mode_t mode = stat(target.constData(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~mask;
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes);
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary.constData(), target.constData()) == 0;
+  if (!ok) unlink(temporary.constData());
+  return ok;
 }
 
 bool WritePng(const QImage& picture, const QString& fileName, QString& error) {
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (picture.save(&buffer, "PNG") && ReplaceFile(fileName, png.toStdString())) return true;
+  const QByteArray png = EncodePng(picture);
+  if (!png.isEmpty() && WritePictureFile(fileName, png)) return true;
   error = QString::fromUtf8("impossible d'écrire l'image « %1 ».").arg(fileName);
   return false;
 }

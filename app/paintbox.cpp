@@ -1,21 +1,10 @@
 #include "paintbox.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
+#include "largememory.h"
 #include "qtcanvas.h"
-
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
-  setObjectName("PaintBox");
-  // The whole surface is drawn at each painting.
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TPaintBox::paintEvent(QPaintEvent*) {
-  if (!OnPaint) return;
-  QPainter painter(this);
-  TQtCanvas canvas(painter, size());
-  OnPaint(canvas);
-}
 
 namespace {
 
@@ -24,6 +13,33 @@ void Dispatch(const std::function<void(QMouseEvent*)>& handler, QMouseEvent* eve
 }
 
 }  // namespace
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+  setObjectName("PaintBox");
+  // The whole surface is drawn at each painting.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage TPaintBox::Picture(QSize size) const {
+  QImage picture = NewLargePicture(size);
+  if (!picture.isNull()) PaintOn(picture);
+  return picture;
+}
+
+void TPaintBox::PaintOn(QImage& image) const {
+  TQtCanvas canvas(image);
+  OnPaint(canvas);
+}
+
+// Every painting draws the whole picture again, so that it always shows the
+// current graph; only the image's memory is kept from one to the next.
+void TPaintBox::paintEvent(QPaintEvent* event) {
+  if (!OnPaint) return;
+  if (Backing.size() != size()) Backing = NewLargePicture(size());
+  if (Backing.isNull()) return;
+  PaintOn(Backing);
+  QPainter(this).drawImage(event->rect(), Backing, event->rect());
+}
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) { Dispatch(OnMouseDown, event); }
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) { Dispatch(OnMouseMove, event); }

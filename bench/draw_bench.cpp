@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-#include <QPainter>
 
 #include "document.h"
 #include "engines.h"
@@ -45,8 +44,7 @@ void Frame(benchmark::State& state) {
   form.Graph->Resize(kFrameWidth, kFrameHeight);
   QImage image(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
   for (auto _ : state) {
-    QPainter painter(&image);
-    TQtCanvas canvas(painter, image.size());
+    TQtCanvas canvas(image);
     form.PaintBox->OnPaint(canvas);
   }
 }

@@ -3,7 +3,6 @@
 
 #include <QFontInfo>
 #include <QImage>
-#include <QPainter>
 #include <cstdlib>
 #include <functional>
 
@@ -18,10 +17,10 @@ const graph::TColor kRedPen{255, 0, 0}, kBluePen{0, 0, 255};
 QImage Drawn(QSize size, const std::function<void(TQtCanvas&)>& draw) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(kWhite);
-  QPainter painter(&image);
-  TQtCanvas canvas(painter, size);
-  draw(canvas);
-  painter.end();
+  {
+    TQtCanvas canvas(image);
+    draw(canvas);
+  }
   return image;
 }
 

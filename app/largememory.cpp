@@ -1,0 +1,31 @@
+#include "largememory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+}  // namespace
+
+void* AllocateLarge(std::size_t bytes) {
+  // From half a huge page on, one fault costs less than 256 small ones.
+  if (bytes < kHugePage / 2) return std::malloc(bytes);
+  if (bytes > SIZE_MAX - kHugePage) return nullptr;
+  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* memory = std::aligned_alloc(kHugePage, rounded);
+  // Only advice: without huge pages the memory is faulted in as usual.
+  if (memory) madvise(memory, rounded, MADV_HUGEPAGE);
+  return memory;
+}
+
+QImage NewLargePicture(QSize size) {
+  if (size.isEmpty()) return QImage();
+  const qsizetype line = qsizetype(size.width()) * 4;
+  void* memory = AllocateLarge(std::size_t(line) * std::size_t(size.height()));
+  if (!memory) return QImage();
+  return QImage(static_cast<uchar*>(memory), size.width(), size.height(), line, QImage::Format_RGB32, std::free,
+                memory);
+}
