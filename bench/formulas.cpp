@@ -15,48 +15,41 @@ const Real48 kSeven = arith::NarrowOrZero(7);
 // The trees the parser builds, step by step in evaluation order.
 
 THandValue F1(Real48 x) {  // X²
-  THandSteps s;
-  return s.Result(s.Car(x));
+  return HandResult(hand::Car(x));
 }
 
 THandValue F2(Real48 x) {  // SIN(X)*EXP(-X/5)
-  THandSteps s;
-  Real48 a = s.Sin(x);
-  Real48 b = s.Exp(s.Div(-x, kFive));
-  return s.Result(s.Mul(a, b));
+  Real48 a = hand::Sin(x);
+  Real48 b = hand::Exp(hand::Div(hand::Neg(x), kFive));
+  return HandResult(hand::Mul(a, b));
 }
 
 THandValue F3(Real48 x) {  // RAC(ABS(X))+LN(1+X²)
-  THandSteps s;
-  Real48 a = s.Rac(x.Abs());
-  Real48 b = s.Ln(s.Add(kOne, s.Car(x)));
-  return s.Result(s.Add(a, b));
+  Real48 a = hand::Rac(hand::Abs(x));
+  Real48 b = hand::Ln(hand::Add(kOne, hand::Car(x)));
+  return HandResult(hand::Add(a, b));
 }
 
 THandValue F4(Real48 x) {  // 3X^3-2X²+X-7
-  THandSteps s;
-  Real48 a = s.Mul(kThree, s.PowerWhole(x, 3, kOne));
-  Real48 b = s.Mul(kTwo, s.Car(x));
-  return s.Result(s.Sub(s.Add(s.Sub(a, b), x), kSeven));
+  Real48 a = hand::Mul(kThree, hand::WholePower(x, 3));
+  Real48 b = hand::Mul(kTwo, hand::Car(x));
+  return HandResult(hand::Sub(hand::Add(hand::Sub(a, b), x), kSeven));
 }
 
 THandValue F5(Real48 x) {  // ARCTAN(X)/(1+CAR(COS(X)))
-  THandSteps s;
-  Real48 a = s.ArcTan(x);
-  Real48 b = s.Add(kOne, s.Car(s.Cos(x)));
-  return s.Result(s.Div(a, b));
+  Real48 a = hand::ArcTan(x);
+  Real48 b = hand::Add(kOne, hand::Car(hand::Cos(x)));
+  return HandResult(hand::Div(a, b));
 }
 
 THandValue F6(Real48 x) {  // 1/X
-  THandSteps s;
-  return s.Result(s.Div(kOne, x));
+  return HandResult(hand::Div(kOne, x));
 }
 
 THandValue F7(Real48 x) {  // ENT(X)+FRAC(X/3)
-  THandSteps s;
-  Real48 a = s.Ent(x);
-  Real48 b = s.Frac(s.Div(x, kThree));
-  return s.Result(s.Add(a, b));
+  Real48 a = hand::Ent(x);
+  Real48 b = hand::Frac(hand::Div(x, kThree));
+  return HandResult(hand::Add(a, b));
 }
 
 double N1(double x) { return x * x; }
