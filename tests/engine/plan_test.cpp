@@ -14,14 +14,17 @@
 #include "arith/primitives.h"
 #include "parser.h"
 #include "symbols.h"
+#include "tree_builders.h"
 
 namespace zorvel {
 namespace {
 
 using arith::CalcError;
 using PNode = std::unique_ptr<TNode>;
-
-Real48 R(double x) { return arith::NarrowOrZero(x); }
+using test::C;
+using test::Fn;
+using test::Op;
+using test::R;
 
 // A node of a kind the plan does not know: it notes each evaluation.
 class TNotedLeaf final : public TNode {
@@ -264,21 +267,6 @@ TEST_F(PlanTest, CompiledTextsGiveWhatTheirTreeGives) {
   }
   EXPECT_GT(compiled, 2000);
 }
-
-TNode* Fn(arith::TUnaryFunc f, TNode* a) {
-  auto* n = new TFuncNode(f);
-  n->SetChild(a, 1);
-  return n;
-}
-
-TNode* Op(arith::TBinaryFunc f, TNode* a, TNode* b) {
-  auto* n = new TOpNode(f);
-  n->SetChild(a, 1);
-  n->SetChild(b, 2);
-  return n;
-}
-
-TNode* C(double v) { return new TConstNode(R(v)); }
 
 // The plan's own answers, against what the language says they are.
 TEST_F(PlanTest, ValuesCodesAndTheFailingRootsValue) {

@@ -8,6 +8,7 @@
 
 #include "arith/calc_error.h"
 #include "arith/primitives.h"
+#include "tree_builders.h"
 
 namespace zorvel {
 namespace {
@@ -16,22 +17,10 @@ using arith::CalcError;
 using arith::CalcErrorText;
 using arith::TakeCalcError;
 
-Real48 R(double x) { return arith::NarrowOrZero(x); }
-
-TNode* C(double v) { return new TConstNode(R(v)); }
-
-TNode* Fn(arith::TUnaryFunc f, TNode* a) {
-  auto* n = new TFuncNode(f);
-  n->SetChild(a, 1);
-  return n;
-}
-
-TNode* Op(arith::TBinaryFunc f, TNode* a, TNode* b) {
-  auto* n = new TOpNode(f);
-  n->SetChild(a, 1);
-  n->SetChild(b, 2);
-  return n;
-}
+using test::C;
+using test::Fn;
+using test::Op;
+using test::R;
 
 int sin_calls = 0;
 Real48 CountingSin(Real48 x) {
