@@ -32,9 +32,10 @@ TPlan::TOpcode TPlan::UnaryCode(arith::TUnaryFunc func) {
     TOpcode Code;
   };
   static constexpr TInline kInline[] = {
-      {arith::OpNeg, opNeg},     {arith::FnAbs, opAbs},   {arith::FnCar, opCar},       {arith::FnRac, opRac},
-      {arith::FnFrac, opFrac},   {arith::FnEnt, opEnt},   {arith::FnArrondi, opArrondi}, {arith::FnSin, opSin},
-      {arith::FnCos, opCos},     {arith::FnArcTan, opArcTan}, {arith::FnExp, opExp},   {arith::FnLn, opLn},
+      {arith::OpNeg, opNeg},   {arith::FnAbs, opAbs},         {arith::FnCar, opCar}, {arith::FnRac, opRac},
+      {arith::FnFrac, opFrac}, {arith::FnEnt, opEnt},         {arith::FnArrondi, opArrondi},
+      {arith::FnSin, opSin},   {arith::FnCos, opCos},         {arith::FnArcTan, opArcTan},
+      {arith::FnExp, opExp},   {arith::FnLn, opLn},
   };
   for (const TInline& known : kInline) {
     if (known.Func == func) return known.Code;
