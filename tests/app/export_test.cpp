@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "clipboard.h"
 #include "document.h"
@@ -190,6 +193,36 @@ TEST_F(ExportTest, ErrorsGoToStandardErrorWithAFailureStatus) {
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"folder.png"});
+}
+
+unsigned Mode(const QString& fileName) {
+  struct stat status;
+  return stat(QFile::encodeName(fileName).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A picture replaces the old file whole, as documents are saved: the old
+// file's permissions are kept, a symbolic link leads to the file replaced,
+// a new file takes the permissions any new file gets; nothing else is left.
+TEST_F(ExportTest, PictureReplacesTheOldFileKeepingItsPermissions) {
+  const QString old_file = Output("old.png"), link = Output("link.png"), new_file = Output("new.png");
+  const QString usual = Output("usual");
+  for (const QString& name : {old_file, usual}) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+  }
+  ASSERT_EQ(chmod(QFile::encodeName(old_file).constData(), 0604), 0);
+  ASSERT_TRUE(QFile::link(old_file, link));
+  for (const QString& output : {link, new_file}) {
+    ASSERT_EQ(Kwo({"--export-png", output, "--size", "20x10"}).status, 0) << output.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(QImage(old_file).size(), QSize(20, 10));
+  EXPECT_EQ(Mode(old_file), 0604u);
+  EXPECT_EQ(QImage(new_file).size(), QSize(20, 10));
+  EXPECT_EQ(Mode(new_file), Mode(usual));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+            (QStringList{"link.png", "new.png", "old.png", "usual"}));
 }
 
 TEST_F(ExportTest, BadFormulaIsReportedAndTheRestDrawn) {

@@ -3,8 +3,10 @@
 
 #include <QFontInfo>
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "qtcanvas.h"
 
@@ -51,6 +53,50 @@ TEST(QtCanvasTest, LineToPaintsItsStartAndNotItsEnd) {
       EXPECT_EQ(image.pixelColor(to), kWhite);
       // One pixel per step along the longer axis.
       EXPECT_EQ(Painted(image), std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
+    }
+  }
+}
+
+// The pixels the old platform painted for a one-pixel line: one per step
+// along the longer axis from `from` on, `to` left out, the other coordinate
+// rounded with halves away from `from`; a dotted pen paints the even steps.
+QImage Rasterised(QPoint from, QPoint to, QSize size, QColor colour, bool dotted) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(kWhite);
+  const int dx = to.x() - from.x(), dy = to.y() - from.y();
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  for (int i = 0; i < steps; i += dotted ? 2 : 1) {
+    auto along = [&](int d) { return (d < 0 ? -1 : 1) * int(std::floor(double(i) * std::abs(d) / steps + 0.5)); };
+    const QPoint pixel(from.x() + along(dx), from.y() + along(dy));
+    if (image.rect().contains(pixel)) image.setPixelColor(pixel, colour);
+  }
+  return image;
+}
+
+// Every direction and slope, ties of the rounding included, from inside and
+// outside the image, solid and dotted, in a colour of the graph's table.
+TEST(QtCanvasTest, LinesAreThePlainRasterisation) {
+  const QSize size(24, 20);
+  const graph::TColor olive{128, 128, 0};
+  std::vector<std::pair<QPoint, QPoint>> lines;
+  for (QPoint from : {QPoint(11, 9), QPoint(0, 0), QPoint(23, 19), QPoint(-6, 4), QPoint(30, -5)}) {
+    for (int x = -9; x <= 33; x += 2) {
+      for (int y = -8; y <= 28; y += 3) lines.push_back({from, QPoint(x, y)});
+    }
+  }
+  lines.push_back({{5, 3}, {32766, 9000}});
+  lines.push_back({{-32766, -32766}, {32766, 32766}});
+  lines.push_back({{20, -32766}, {3, 32766}});
+  for (bool dotted : {false, true}) {
+    for (auto [from, to] : lines) {
+      const QImage drawn = Drawn(size, [&, from = from, to = to](TQtCanvas& canvas) {
+        canvas.SetPenColor(olive);
+        if (dotted) canvas.SetPenStyle(graph::psDot);
+        canvas.MoveTo(from.x(), from.y());
+        canvas.LineTo(to.x(), to.y());
+      });
+      ASSERT_EQ(drawn, Rasterised(from, to, size, QColor(128, 128, 0), dotted))
+          << from.x() << "," << from.y() << " to " << to.x() << "," << to.y() << (dotted ? " dotted" : "");
     }
   }
 }
@@ -116,17 +162,26 @@ TEST(QtCanvasTest, PenWidthTwoPaintsTwoPixelsAcross) {
   }
 }
 
+// Corners in any order; a rectangle partly off the image keeps the part on it.
 TEST(QtCanvasTest, RectangleFillsWithTheBrushInsideItsPenOutline) {
-  QImage image = Drawn(QSize(12, 12), [](TQtCanvas& canvas) {
-    canvas.SetBrushColor(kBluePen);
-    canvas.SetPenColor(kRedPen);
-    canvas.Rectangle(2, 3, 7, 9);
-  });
-  for (int y = 0; y < 12; ++y) {
-    for (int x = 0; x < 12; ++x) {
-      bool inside = x >= 2 && x <= 6 && y >= 3 && y <= 8;
-      bool border = inside && (x == 2 || x == 6 || y == 3 || y == 8);
-      EXPECT_EQ(image.pixelColor(x, y), border ? kRed : inside ? kBlue : kWhite) << x << "," << y;
+  const struct {
+    int x1, y1, x2, y2;
+  } cases[] = {{2, 3, 7, 9}, {7, 9, 2, 3}, {-4, -2, 5, 6}, {8, 9, 30, 14}};
+  for (const auto& c : cases) {
+    QImage image = Drawn(QSize(12, 12), [&](TQtCanvas& canvas) {
+      canvas.SetBrushColor(kBluePen);
+      canvas.SetPenColor(kRedPen);
+      canvas.Rectangle(c.x1, c.y1, c.x2, c.y2);
+    });
+    const int left = std::min(c.x1, c.x2), right = std::max(c.x1, c.x2) - 1;
+    const int top = std::min(c.y1, c.y2), bottom = std::max(c.y1, c.y2) - 1;
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        bool inside = x >= left && x <= right && y >= top && y <= bottom;
+        bool border = inside && (x == left || x == right || y == top || y == bottom);
+        ASSERT_EQ(image.pixelColor(x, y), border ? kRed : inside ? kBlue : kWhite)
+            << c.x1 << "," << c.y1 << "," << c.x2 << "," << c.y2 << " at " << x << "," << y;
+      }
     }
   }
 }
@@ -152,6 +207,28 @@ TEST(QtCanvasTest, TextIsWrittenOnTheBrushColourFromItsTopLeftCorner) {
   EXPECT_GT(red, 10);
   EXPECT_GT(blue, red);
   EXPECT_EQ(other, 0);  // no antialiasing
+}
+
+// Rows of `image` in column x that hold `colour`.
+int RowsOf(const QImage& image, int x, QColor colour) {
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) rows += image.pixelColor(x, y) == colour;
+  return rows;
+}
+
+// The font follows every size change, back to a size used before too.
+TEST(QtCanvasTest, TextTakesTheCurrentFontSize) {
+  const int sizes[] = {8, 12, 8, 20};
+  QImage image = Drawn(QSize(200, 40), [&](TQtCanvas& canvas) {
+    canvas.SetBrushColor(kBluePen);
+    for (int i = 0; i < 4; ++i) {
+      canvas.SetFontSize(sizes[i]);
+      canvas.TextOut(50 * i, 0, "1");
+    }
+  });
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(RowsOf(image, 50 * i, kBlue), QFontMetrics(CanvasFont("Arial", sizes[i])).height()) << i;
+  }
 }
 
 TEST(QtCanvasTest, FontsResolveToMetricCompatibleFacesAt96Dpi) {
