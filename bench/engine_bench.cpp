@@ -1,5 +1,5 @@
 // Evaluation and compile time of the reference formulas: ZORVEL through its
-// exports and through its inner tree, and the hand-written lower bounds.
+// exports, and the hand-written lower bounds.
 #include <benchmark/benchmark.h>
 
 #include <string>
