@@ -38,7 +38,8 @@ bool ParseSize(const QString& text, QSize& size);
 // document cannot be read or the image cannot be made.
 bool RenderDocument(const TStartOptions& options, QImage& picture, QString& error);
 
-// Renders options.Document and writes it as PNG to options.ExportPng. Returns
+// Renders options.Document and writes it as PNG to options.ExportPng, which
+// it replaces as a whole (a failure leaves an old file as it was). Returns
 // the exit status: 0, or 1 after writing the error to standard error.
 int ExportPicture(const TStartOptions& options);
 
