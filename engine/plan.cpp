@@ -9,6 +9,16 @@ using arith::CalcError;
 using arith::rcNone;
 namespace fast = arith::fast;
 
+namespace {
+
+// A constant by which every product fits in a double.
+bool IsShortConstant(const TNode& node) {
+  auto* constant = dynamic_cast<const TConstNode*>(&node);
+  return constant != nullptr && fast::IsShortFactor(constant->Value);
+}
+
+}  // namespace
+
 TPlan::TPlan(const TNode& root) : Root(root), Scratch(CallCount(root)) {
   Steps.reserve(Scratch.size());
   Value = Emit(root, 0);
@@ -72,6 +82,9 @@ const Real48* TPlan::EmitFunc(const TFuncNode& node, size_t slot) {
 // when the call is made is reading it when the walk would.
 const Real48* TPlan::EmitOp(const TOpNode& node, size_t slot) {
   TStep step{BinaryCode(node.Func)};
+  if (step.Code == opMul && (IsShortConstant(*node.Child(1)) || IsShortConstant(*node.Child(2)))) {
+    step.Code = opMulExact;
+  }
   step.A = Emit(*node.Child(1), slot);
   bool left_in_slot = step.A == &Scratch[slot];
   auto* exponent = dynamic_cast<const TConstNode*>(node.Child(2));
@@ -97,6 +110,7 @@ inline Real48 TPlan::Apply(const TStep& step) {
     case opAdd: return fast::Add(*step.A, *step.B);
     case opSub: return fast::Sub(*step.A, *step.B);
     case opMul: return fast::Mul(*step.A, *step.B);
+    case opMulExact: return fast::MulExact(*step.A, *step.B);
     case opDiv: return fast::Div(*step.A, *step.B);
     case opWholePower: return fast::WholePower(*step.A, step.Exponent);
     case opBinary: return step.Binary(*step.A, *step.B);

@@ -43,7 +43,7 @@ class TPlan {
 
  private:
   enum TOpcode : uint8_t {
-    opAdd, opSub, opMul, opDiv, opWholePower, opBinary,
+    opAdd, opSub, opMul, opMulExact, opDiv, opWholePower, opBinary,
     opNeg, opAbs, opCar, opRac, opFrac, opEnt, opArrondi, opSin, opCos, opArcTan, opExp, opLn, opUnary,
     opNodeEval,
   };

@@ -10,7 +10,9 @@
 #define KWO_ENGINE_ARITH_FAST_PRIMITIVES_H_
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "calc_error.h"
 #include "narrow_fast.h"
@@ -60,6 +62,19 @@ inline Real48 Settled(double s, IsExact is_exact, Extended extended) {
 // significant bits, so it is never on a tie.
 constexpr auto kNeverExactTie = [] { return false; };
 
+// Whether s is on a tie that exact does not settle, tested with one branch:
+// exact ties are frequent in sums and products (close magnitudes, small
+// factors), which would make a branch on the tie alone a coin toss, while
+// the ties left open are rare.
+inline bool OpenTie(double s, bool exact) { return (TFastNarrowing::TieOffset(s) | exact) == 0; }
+
+// Settled for a sum or product whose exactness is known.
+template <typename Extended>
+inline Real48 SettledKnowing(double s, bool exact, Extended extended) {
+  if (OpenTie(s, exact)) return GuardedExtended(extended());
+  return GuardedDouble(s);
+}
+
 // Whether s = x + y in double is the exact sum (Knuth's two-sum error).
 inline bool SumIsExact(double x, double y, double s) {
   double y_part = s - x;
@@ -82,6 +97,18 @@ inline bool ProductIsExact(double x, double y, double p) {
   return ((xh * yh - p) + xh * yl + xl * yh) + xl * yl == 0;
 }
 
+// Trailing zero bits of the 53-bit significand of a normal x.
+inline int SignificandZeros(double x) {
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return __builtin_ctzll(bits | (uint64_t{1} << 52));
+}
+
+// Whether every product of x with a Real48 fits in a double: x has at most
+// 13 significant bits (zero included), as small whole numbers do, and the
+// other factor at most 40.
+inline bool IsShortFactor(Real48 x) { return SignificandZeros(x.ToDouble()) >= 53 - 13; }
+
 // A value that is a Real48 already (a whole part, a random draw).
 inline Real48 Exact(double x) {
   Real48 r;
@@ -93,18 +120,25 @@ inline bool InDegrees() { return DegreeMode != 0; }
 
 inline Real48 Add(Real48 a, Real48 b) {
   double x = a.ToDouble(), y = b.ToDouble(), s = x + y;
-  return Settled(s, [=] { return SumIsExact(x, y, s); }, [=] { return a.Widen() + b.Widen(); });
+  return SettledKnowing(s, SumIsExact(x, y, s), [=] { return a.Widen() + b.Widen(); });
 }
 
 inline Real48 Sub(Real48 a, Real48 b) {
   double x = a.ToDouble(), y = -b.ToDouble(), s = x + y;
-  return Settled(s, [=] { return SumIsExact(x, y, s); }, [=] { return a.Widen() - b.Widen(); });
+  return SettledKnowing(s, SumIsExact(x, y, s), [=] { return a.Widen() - b.Widen(); });
 }
 
+// The full exactness test only for a tie that the cheap one leaves open (a
+// zero operand, whose count means nothing, gives no tie).
 inline Real48 Mul(Real48 a, Real48 b) {
   double x = a.ToDouble(), y = b.ToDouble(), p = x * y;
   return Settled(p, [=] { return ProductIsExact(x, y, p); }, [=] { return a.Widen() * b.Widen(); });
 }
+
+// Mul where one factor is short (IsShortFactor): the product is exact, so a
+// tie goes away from zero with no test, which products by small whole
+// numbers are on often.
+inline Real48 MulExact(Real48 a, Real48 b) { return GuardedDouble(a.ToDouble() * b.ToDouble()); }
 
 inline Real48 Div(Real48 a, Real48 b) {
   if (b.IsZero()) return Fail(rcZeroDivide);

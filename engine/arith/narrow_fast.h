@@ -25,7 +25,10 @@ namespace arith {
 class TFastNarrowing {
  public:
   // True when x lies exactly halfway between two neighbouring Real48 values.
-  static bool IsReal48Tie(double x) { return (Bits(x) & kDroppedBits) == kDroppedHalf; }
+  static bool IsReal48Tie(double x) { return TieOffset(x) == 0; }
+  // Zero exactly when x is on a tie, as an integer that can be combined
+  // with other conditions before a single branch.
+  static uint64_t TieOffset(double x) { return (Bits(x) & kDroppedBits) ^ kDroppedHalf; }
 
   // Narrow for a double: x rounded to the nearest 40-bit significand, ties
   // away from zero; a rounded magnitude below 2^-128 becomes zero.
