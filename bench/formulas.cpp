@@ -30,9 +30,9 @@ THandValue F3(Real48 x) {  // RAC(ABS(X))+LN(1+X²)
   return HandResult(hand::Add(a, b));
 }
 
-THandValue F4(Real48 x) {  // 3X^3-2X²+X-7
-  Real48 a = hand::Mul(kThree, hand::WholePower(x, 3));
-  Real48 b = hand::Mul(kTwo, hand::Car(x));
+THandValue F4(Real48 x) {  // 3X^3-2X²+X-7, products by small whole numbers being exact
+  Real48 a = hand::MulExact(kThree, hand::WholePower(x, 3));
+  Real48 b = hand::MulExact(kTwo, hand::Car(x));
   return HandResult(hand::Sub(hand::Add(hand::Sub(a, b), x), kSeven));
 }
 
