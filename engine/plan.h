@@ -4,10 +4,12 @@
 // Each step is one call. Its operands are read from where they are: the
 // value of a constant node, a variable's cell, or the scratch slot where an
 // earlier step left a subtree's value, so leaves cost nothing at run time.
-// The cheap primitives are run inline (arith/fast_primitives.h) and a power
-// with a constant whole exponent |n| < 100 goes straight to its chain of
-// products; any other function is called through its pointer, and a node of
-// a kind the plan does not know is evaluated by its own Eval.
+// The cheap primitives are run inline (arith/fast_primitives.h), a product
+// by a constant of at most 13 significant bits skips the tie test (it is
+// exact), and a power with a constant whole exponent |n| < 100 goes straight
+// to its chain of products; any other function is called through its
+// pointer, and a node of a kind the plan does not know is evaluated by its
+// own Eval.
 //
 // Run gives what the root's Eval gives, bit for bit, with the same code left
 // in CalcError and the same primitives called in the same order (HASARD's
