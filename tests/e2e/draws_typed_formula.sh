@@ -24,24 +24,15 @@ rm -f "$shot"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-# Waits for a visible window whose title is exactly $1 and gives it the focus.
-focus_window() {
-  local id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-  [ -n "$id" ] || { echo "no window \"$1\""; exit 1; }
-  xdotool windowfocus --sync "$id"
-}
+source "$(dirname "$0")/xwindow.sh"
 
-focus_window KWO
+window KWO >/dev/null
 xdotool key ctrl+d
-focus_window "Fonctions à tracer"
+window "Fonctions à tracer" >/dev/null
 xdotool type --delay 30 'SIN(X)*4'
 xdotool key Return
 # The dialog closes and the window repaints with the curve.
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name "^Fonctions à tracer\$" >/dev/null || break
-  sleep 0.1
-done
+gone "Fonctions à tracer" || { echo "FAILED: the dialog stays open"; exit 1; }
 sleep 0.5
 import -window root "$shot"
 

@@ -27,26 +27,13 @@ fail() {
   exit 1
 }
 
-# Waits for a visible window whose title is exactly $1, focuses it, prints its id.
-window() {
-  local id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-  [ -n "$id" ] || fail "no window \"$1\""
-  xdotool windowfocus --sync "$id"
-  echo "$id"
-}
+source "$(dirname "$0")/../xwindow.sh"
 
-# Waits until no visible window has the title $1, then gives the main window
-# the focus again (there is no window manager to do it).
+# Waits until the window titled $1 has closed, then gives the main window
+# the focus again.
 closed() {
-  for _ in $(seq 50); do
-    if ! xdotool search --onlyvisible --name "^$1\$" >/dev/null; then
-      window KWO >/dev/null
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "window \"$1\" still open"
+  gone "$1" || fail "window \"$1\" still open"
+  window KWO >/dev/null
 }
 
 # Runs a command until it succeeds, for at most 5 seconds: the program works
