@@ -34,7 +34,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   ProgramIcon->setPixmap(KwoIcon().pixmap(64, 64));
 
   ProductName = NewLabel(QStringLiteral("ProductName"), QStringLiteral("K W O "), true);
-  Version = NewLabel(QStringLiteral("Version"), QStringLiteral("Version 1.2b"), true);
+  Version = NewLabel(QStringLiteral("Version"),
+                     QStringLiteral("Version ") + QLatin1String(kKwoVersion), true);
   Label1 = NewLabel(QStringLiteral("Label1"),
                     QStringLiteral("Courbes et tableaux de valeurs"), false);
   Copyright = NewLabel(QStringLiteral("Copyright"),

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "about.h"
 #include "clipboard.h"
 #include "document.h"
 #include "graph.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const char kVersion[] = "KWO version 1.2b";
 // A larger picture would take gigabytes; no screen or page needs it.
 constexpr qint64 kMaxPixels = qint64(1) << 26;
 
@@ -169,7 +169,8 @@ bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int*
   }
   *status = 0;
   if (parser.isSet("help") || parser.isSet("version")) {
-    Print(stdout, parser.isSet("help") ? HelpText(known) : QString(kVersion) + "\n");
+    Print(stdout, parser.isSet("help") ? HelpText(known)
+                                       : QStringLiteral("KWO version %1\n").arg(QLatin1String(kKwoVersion)));
     return false;
   }
   options.Document = parser.positionalArguments().value(0);
