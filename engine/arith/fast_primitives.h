@@ -28,8 +28,8 @@ inline Real48 Fail(TCalcErrorCode code) {
   return Real48();
 }
 
-// Steps 3 and 4 of a guarded primitive: the narrowed result, or zero with
-// the condition recorded.
+// The end of a guarded primitive: the narrowed result, or zero with the
+// condition recorded.
 inline Real48 Outcome(Narrowing narrowing, Real48 r) {
   switch (narrowing) {
     case Narrowing::kOk: return r;
@@ -63,12 +63,11 @@ inline Real48 Settled(double s, IsExact is_exact, Extended extended) {
 constexpr auto kNeverExactTie = [] { return false; };
 
 // Whether s is on a tie that exact does not settle, tested with one branch:
-// exact ties are frequent in sums and products (close magnitudes, small
-// factors), which would make a branch on the tie alone a coin toss, while
-// the ties left open are rare.
+// exact ties are frequent in sums of close magnitudes, which would make a
+// branch on the tie alone a coin toss, while the ties left open are rare.
 inline bool OpenTie(double s, bool exact) { return (TFastNarrowing::TieOffset(s) | exact) == 0; }
 
-// Settled for a sum or product whose exactness is known.
+// Settled for a sum, whose exactness is known.
 template <typename Extended>
 inline Real48 SettledKnowing(double s, bool exact, Extended extended) {
   if (OpenTie(s, exact)) return GuardedExtended(extended());
@@ -128,8 +127,7 @@ inline Real48 Sub(Real48 a, Real48 b) {
   return SettledKnowing(s, SumIsExact(x, y, s), [=] { return a.Widen() - b.Widen(); });
 }
 
-// The full exactness test only for a tie that the cheap one leaves open (a
-// zero operand, whose count means nothing, gives no tie).
+// The exactness test runs only for a product on a tie.
 inline Real48 Mul(Real48 a, Real48 b) {
   double x = a.ToDouble(), y = b.ToDouble(), p = x * y;
   return Settled(p, [=] { return ProductIsExact(x, y, p); }, [=] { return a.Widen() * b.Widen(); });

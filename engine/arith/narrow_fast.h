@@ -1,4 +1,4 @@
-// Narrowing of double values to Real48 in integer registers.
+// Narrowing of double values to Real48 without the x87 registers.
 //
 // A round trip through the x87 registers costs more than an operation itself,
 // so the primitives compute in double wherever that gives the Real48 that the

@@ -124,7 +124,7 @@ class Real48 {
     std::memcpy(to, &low, sizeof low);
     std::memcpy(static_cast<char*>(to) + sizeof low, &high, sizeof high);
   }
-  friend class TFastNarrowing;  // narrow_fast.h: narrowing of doubles in integer registers
+  friend class TFastNarrowing;  // narrow_fast.h: narrowing of doubles without the x87 registers
 
   double value_ = 0.0;
 };
