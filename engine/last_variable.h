@@ -22,11 +22,7 @@ class TLastVariable {
   // null.
   TSymbol* Find(std::string_view name) const {
     name = name.substr(0, kNameLength);
-    if (Entry == nullptr || name.size() != Length) return nullptr;
-    for (size_t i = 0; i < Length; ++i) {
-      if (name[i] != Name[i]) return nullptr;
-    }
-    return Entry;
+    return name == std::string_view(Name, Length) ? Entry : nullptr;
   }
 
   // Remembers entry (null: nothing) as the one name reached.
