@@ -21,6 +21,7 @@
 #include "clipboard.h"
 #include "config.h"
 #include "cp1252.h"
+#include "dialogstyle.h"
 #include "document.h"
 #include "engine.h"
 #include "helpwindow.h"
@@ -69,9 +70,7 @@ TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent) {
   CreateClientArea();
 
   resize(kWindowWidth, kWindowHeight);
-  QRect screen_rect = screen()->geometry();
-  move(screen_rect.x() + (screen_rect.width() - kWindowWidth) / 2,
-       screen_rect.y() + (screen_rect.height() - kWindowHeight) / 2);
+  CentreOnScreen(this);
   layout()->activate();
   AlignClient();
 
