@@ -290,9 +290,7 @@ void TFormKwo::PaintBoxMouseMove(QMouseEvent* event) {
   if (!LabelSouris->isHidden() && Graph) PlaceMouseLabel(event->position().toPoint());
 }
 
-void TFormKwo::PaintBoxMouseUp(QMouseEvent*) {
-  if (!LabelSouris->isHidden()) LabelSouris->hide();
-}
+void TFormKwo::PaintBoxMouseUp(QMouseEvent*) { LabelSouris->hide(); }
 
 bool TFormKwo::FormKeyDown(int key) {
   int dx = 0, dy = 0;
