@@ -90,9 +90,13 @@ void StoreDocument(TFormKwo& form, TIniDocument& ini) {
 }  // namespace
 
 void LoadDocument(TFormKwo& form, const QString& fileName) {
-  if (!form.Graph) return;
   TIniDocument ini;
   ini.LoadFile(fileName);  // a missing or unreadable file reads as empty
+  LoadDocument(form, ini);
+}
+
+void LoadDocument(TFormKwo& form, const TIniDocument& ini) {
+  if (!form.Graph) return;
   LoadFormulas(form, ini);
   LoadGridStyle(*form.Graph, ini);
   LoadFrame(*form.Graph, ini);

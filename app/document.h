@@ -6,12 +6,16 @@
 #include <QString>
 
 class TFormKwo;
+class TIniDocument;
 
 // Reads fileName into form's document. A missing or unreadable file loads as an
 // empty document (slots emptied, grid none, colours on, bold off; bounds and
 // graduations kept). Bad formulas show their error box through SetFormula.
 // Does not repaint; the caller refreshes the view.
 void LoadDocument(TFormKwo& form, const QString& fileName);
+
+// The same from a document already read (empty when its file could not be).
+void LoadDocument(TFormKwo& form, const TIniDocument& ini);
 
 // Writes form's document into fileName, keeping every line of an existing file
 // that the document does not write. The file is replaced as a whole: on failure

@@ -197,7 +197,8 @@ bool ParseSize(const QString& text, QSize& size) {
 }
 
 bool RenderDocument(const TStartOptions& options, QImage& picture, QString& error) {
-  if (!options.Document.isEmpty() && !TIniDocument().LoadFile(options.Document)) {
+  TIniDocument document;
+  if (!options.Document.isEmpty() && !document.LoadFile(options.Document)) {
     error = QString::fromUtf8("impossible de lire le document « %1 ».").arg(options.Document);
     return false;
   }
@@ -211,7 +212,7 @@ bool RenderDocument(const TStartOptions& options, QImage& picture, QString& erro
   }
   // The graph takes its size first, so that the document's bounds fill it.
   form.Graph->Resize(static_cast<int16_t>(size.width()), static_cast<int16_t>(size.height()));
-  if (!options.Document.isEmpty()) LoadDocument(form, options.Document);
+  if (!options.Document.isEmpty()) LoadDocument(form, document);
   picture = options.Mono ? MonoPicture(form) : PaintBoxPicture(form);
   if (picture.isNull()) error = QString::fromUtf8("mémoire insuffisante pour l'image.");
   return !picture.isNull();
