@@ -78,9 +78,10 @@ TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent) {
   Graph->BackColor = 15;
   Graph->CurveColor = 1;
   Graph->AxisColor = 0;
+  const QColor back = ToQColor(graph::ColorTable[Graph->BackColor]);
   QPalette form_palette = palette();
-  form_palette.setColor(QPalette::Window, ToQColor(graph::ColorTable[Graph->BackColor]));
-  form_palette.setColor(QPalette::Base, ToQColor(graph::ColorTable[Graph->BackColor]));
+  form_palette.setColor(QPalette::Window, back);
+  form_palette.setColor(QPalette::Base, back);
   setPalette(form_palette);
   const arith::Real48 low = arith::Real48::FromExact(-8), high = arith::Real48::FromExact(8);
   Graph->SetBounds(low, high, low, high);
