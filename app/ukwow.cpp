@@ -264,10 +264,11 @@ void TFormKwo::SetClientSize(int width, int height) {
 void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) {
   if (!Graph) return;
   Graph->Draw(canvas);
+  const bool colours = ColorOption();
+  canvas.SetPenWidth(BoldOption() ? 2 : 1);
   for (int i = 1; i <= 4; ++i) {
     if (FormulaHandles[i] == 0) continue;
-    Graph->CurveColor = ColorOption() ? CurveColours[i] : 0;
-    canvas.SetPenWidth(BoldOption() ? 2 : 1);
+    Graph->CurveColor = colours ? CurveColours[i] : 0;
     Graph->TraceFormula(canvas, FormulaHandles[i]);
   }
   canvas.SetPenWidth(1);
