@@ -164,8 +164,8 @@ void TFormKwo::CreateStringGrid() {
   StringGrid->setObjectName("StringGrid");
   StringGrid->setFont(FormFont());
   StringGrid->setHorizontalHeaderLabels({"X", "Y1", "Y2", "Y3", "Y4"});
-  StringGrid->verticalHeader()->hide();
   QHeaderView* rows = StringGrid->verticalHeader();
+  rows->hide();
   rows->setMinimumSectionSize(1);
   rows->setDefaultSectionSize(kRowHeight);
   rows->setSectionResizeMode(QHeaderView::Fixed);
