@@ -1,6 +1,5 @@
-// Numbers typed by the user or read from a document, converted the way the
-// program has always read them: no locale, the point as decimal separator,
-// leading blanks allowed, nothing after the number.
+// Numbers typed by the user or read from a document: no locale, the point
+// as decimal separator, leading blanks allowed, nothing after the number.
 #ifndef KWO_APP_NUMTEXT_H_
 #define KWO_APP_NUMTEXT_H_
 

@@ -19,7 +19,7 @@ QColor ToQColor(graph::TColor color) { return QColor(color.Red, color.Green, col
 
 QFont CanvasFont(const std::string& name, int points) {
   // fontconfig gives Liberation Sans, metric-compatible with Arial, for
-  // "Arial"; the old dialog font has no such alias and takes the same face.
+  // "Arial"; "MS Sans Serif" has no such alias and takes the same face.
   QFont font(name == "MS Sans Serif" ? QStringLiteral("Liberation Sans") : QString::fromStdString(name));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
@@ -64,7 +64,7 @@ void TQtCanvas::DrawLine(QPoint from, QPoint to) {
     DrawThinLine(from, to);
     return;
   }
-  // Wide pens are solid with round ends, as the old platform drew them.
+  // Wide pens are solid with round ends.
   QPainter& painter = Painter();
   painter.setPen(QPen(ToQColor(PenColor), PenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawLine(from, to);

@@ -1,5 +1,5 @@
-// The graph's drawing surface over a QImage, drawn as the old platform did:
-// no antialiasing, a one-pixel line leaves its end pixel unpainted, a dotted
+// The graph's drawing surface over a QImage, drawn pixel for pixel: no
+// antialiasing, a one-pixel line leaves its end pixel unpainted, a dotted
 // pen paints every other pixel, text is drawn on the brush colour, and font
 // sizes are taken at 96 dots per inch so that the picture does not change
 // with the screen. One-pixel lines and fills are written straight into the

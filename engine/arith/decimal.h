@@ -29,7 +29,7 @@ DecimalDigits RoundHalfUp(const DecimalDigits& exact, int kept_digits);
 
 // value with `decimals` digits after the point, rounded half-up on its exact
 // decimal digits: a '-' for negative values (also when they round to zero),
-// no leading blanks, "0" before the point when below 1. Like Pascal's Str(v:0:n).
+// no leading blanks, "0" before the point when below 1.
 // When that would take more than `significant` significant digits, the value
 // is rounded to that many instead and the later places are written as '0'.
 std::string FixedText(Real48 value, int decimals, int significant = INT_MAX);

@@ -1,4 +1,4 @@
-// The Qt canvas paints the pixels the old platform painted.
+// The Qt canvas paints exactly the pixels of its reference rasterisation.
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -57,7 +57,7 @@ TEST(QtCanvasTest, LineToPaintsItsStartAndNotItsEnd) {
   }
 }
 
-// The pixels the old platform painted for a one-pixel line: one per step
+// The reference pixels of a one-pixel line: one per step
 // along the longer axis from `from` on, `to` left out, the other coordinate
 // rounded with halves away from `from`; a dotted pen paints the even steps.
 QImage Rasterised(QPoint from, QPoint to, QSize size, QColor colour, bool dotted) {
