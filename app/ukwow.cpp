@@ -61,7 +61,6 @@ QFont FormFont() {
 TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent) {
   setObjectName("FormKwo");
   setWindowTitle("KWO");
-  setWindowIcon(KwoIcon());
   setMinimumSize(kMinimumSize, kMinimumSize);
   setAcceptDrops(true);
   ShowMessage = [this](const QString& caption, const QString& text) { ShowMessageBox(caption, text); };
@@ -310,6 +309,13 @@ bool TFormKwo::FormKeyDown(int key) {
     Graph->SetBounds(x1, x2, y1, y2);
   }
   return true;
+}
+
+void TFormKwo::showEvent(QShowEvent* event) {
+  // Decoding the icon's pictures is left to a window that is seen: an
+  // exported picture never shows it.
+  if (windowIcon().isNull()) setWindowIcon(KwoIcon());
+  QMainWindow::showEvent(event);
 }
 
 void TFormKwo::keyPressEvent(QKeyEvent* event) {

@@ -97,6 +97,7 @@ class TFormKwo : public QMainWindow {  // objectName "FormKwo", title "KWO"
   void AideClick();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
