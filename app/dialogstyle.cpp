@@ -1,9 +1,11 @@
 #include "dialogstyle.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QVariant>
 
 QFont DialogFont(const QString& family, int pixels, bool bold) {
   QFont font;
@@ -22,9 +24,21 @@ void CentreOnScreen(QWidget* widget) {
 
 namespace {
 
+// The dialogs' OK and Cancel buttons carry the same few icons, and decoding
+// one is most of a button's cost: the style keeps each icon it has made, so
+// they go away with it.
+QIcon StandardIcon(QStyle* style, QStyle::StandardPixmap which) {
+  const QByteArray key = "kwoStandardIcon" + QByteArray::number(which);
+  const QVariant kept = style->property(key.constData());
+  if (kept.isValid()) return kept.value<QIcon>();
+  const QIcon icon = style->standardIcon(which);
+  style->setProperty(key.constData(), icon);
+  return icon;
+}
+
 QPushButton* NewButton(QDialog* dialog, const QString& objectName, const QString& caption,
                        QStyle::StandardPixmap icon) {
-  auto* button = new QPushButton(dialog->style()->standardIcon(icon), caption, dialog);
+  auto* button = new QPushButton(StandardIcon(dialog->style(), icon), caption, dialog);
   button->setObjectName(objectName);
   return button;
 }
