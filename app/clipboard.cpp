@@ -29,8 +29,8 @@ QString CellText(const QTableWidget& grid, int row, int column) {
 
 }  // namespace
 
-QImage MonoPicture(TFormKwo& form) {
-  TFormulaCurve& graph = *form.Graph;
+QImage MonoPicture(TCurveDocument& doc) {
+  TFormulaCurve& graph = *doc.Graph;
   // Draw paints every pixel, first the background.
   QImage picture = NewLargePicture(QSize(graph.Width, graph.Height));
   if (picture.isNull()) return picture;
@@ -40,16 +40,16 @@ QImage MonoPicture(TFormKwo& form) {
     graph.ColorOn = false;
     graph.Draw(canvas);
     for (int slot = 1; slot <= 4; ++slot) {
-      if (form.FormulaHandles[slot] != 0) graph.TraceFormula(canvas, form.FormulaHandles[slot]);
+      if (doc.FormulaHandles[slot] != 0) graph.TraceFormula(canvas, doc.FormulaHandles[slot]);
     }
     graph.ColorOn = colorOn;
   }
   return picture.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
 }
 
-void CopyPicture(TFormKwo& form) {
-  if (!form.Graph) return;
-  QGuiApplication::clipboard()->setImage(MonoPicture(form));
+void CopyPicture(TCurveDocument& doc) {
+  if (!doc.Graph) return;
+  QGuiApplication::clipboard()->setImage(MonoPicture(doc));
 }
 
 QString TableText(TFormKwo& form) {

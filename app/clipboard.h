@@ -5,15 +5,16 @@
 #include <QImage>
 #include <QString>
 
+class TCurveDocument;
 class TFormKwo;
 
 // The graph drawn black on white with one-pixel lines, whatever the colour and
 // bold options, in a Format_Mono image of Graph's Width x Height. Graph's
-// ColorOn is restored before returning. Requires form.Graph.
-QImage MonoPicture(TFormKwo& form);
+// ColorOn is restored before returning. Requires doc.Graph.
+QImage MonoPicture(TCurveDocument& doc);
 
-// Replaces the clipboard's content with MonoPicture(form).
-void CopyPicture(TFormKwo& form);
+// Replaces the clipboard's content with MonoPicture(doc).
+void CopyPicture(TCurveDocument& doc);
 
 // The grid's selected range (or the current cell alone), one line per row, each
 // cell followed by a tab, each line cut to 255 characters and ended by CR LF.

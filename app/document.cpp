@@ -9,7 +9,7 @@
 #include "formulaset.h"
 #include "inifile.h"
 #include "numtext.h"
-#include "ukwow.h"
+#include "curvedocument.h"
 
 namespace {
 
@@ -29,11 +29,11 @@ bool ReadOption(const TIniDocument& ini, const char* key, int32_t defaultValue) 
   return ini.ReadInteger(kSection, key, defaultValue) == 1;
 }
 
-void LoadFormulas(TFormKwo& form, const TIniDocument& ini) {
+void LoadFormulas(TCurveDocument& doc, const TIniDocument& ini) {
   for (int slot = 1; slot <= 4; ++slot) {
     std::string text = ini.Read(kSection, FormulaKey(slot), std::string());
     OemToAnsiText(text);
-    form.SetFormula(text, slot);
+    doc.SetFormula(text, slot);
   }
 }
 
@@ -71,51 +71,51 @@ void LoadFrame(graph::TGraph& graph, const TIniDocument& ini) {
 
 void WriteFlag(TIniDocument& ini, const char* key, bool on) { ini.Write(kSection, key, on ? "1" : "0"); }
 
-void StoreDocument(TFormKwo& form, TIniDocument& ini) {
+void StoreDocument(TCurveDocument& doc, TIniDocument& ini) {
   for (int slot = 1; slot <= 4; ++slot) {
-    if (form.FormulaHandles[slot] == 0) continue;
-    std::string text = form.FormulaTexts[slot];
+    if (doc.FormulaHandles[slot] == 0) continue;
+    std::string text = doc.FormulaTexts[slot];
     AnsiToOemText(text);
     ini.Write(kSection, FormulaKey(slot), text);
   }
-  const graph::TGraph& graph = *form.Graph;
+  const graph::TGraph& graph = *doc.Graph;
   const Real48 numbers[6] = {graph.Xmin, graph.Xmax, graph.Ymin, graph.Ymax, graph.Xgrad, graph.Ygrad};
   for (int i = 0; i < 6; ++i) ini.Write(kSection, kNumberKeys[i], FormatReal(numbers[i], 8));
   WriteFlag(ini, "points", graph.Options == (graph::goAxes | graph::goDotGrid));
   WriteFlag(ini, "quadrillage", graph.Options == (graph::goAxes | graph::goLineGrid));
-  WriteFlag(ini, "couleurs", form.ColorOption());
-  WriteFlag(ini, "trait gras", form.BoldOption());
+  WriteFlag(ini, "couleurs", doc.ColorOption());
+  WriteFlag(ini, "trait gras", doc.BoldOption());
 }
 
 }  // namespace
 
-void LoadDocument(TFormKwo& form, const QString& fileName) {
+void LoadDocument(TCurveDocument& doc, const QString& fileName) {
   TIniDocument ini;
   ini.LoadFile(fileName);  // a missing or unreadable file reads as empty
-  LoadDocument(form, ini);
+  LoadDocument(doc, ini);
 }
 
-void LoadDocument(TFormKwo& form, const TIniDocument& ini) {
-  if (!form.Graph) return;
-  LoadFormulas(form, ini);
-  LoadGridStyle(*form.Graph, ini);
-  LoadFrame(*form.Graph, ini);
-  form.SetColorOption(ReadOption(ini, "couleurs", 1));
-  form.SetBoldOption(ReadOption(ini, "trait gras", 0));
-  form.ClearUnusedColumns();
+void LoadDocument(TCurveDocument& doc, const TIniDocument& ini) {
+  if (!doc.Graph) return;
+  LoadFormulas(doc, ini);
+  LoadGridStyle(*doc.Graph, ini);
+  LoadFrame(*doc.Graph, ini);
+  doc.SetColorOption(ReadOption(ini, "couleurs", 1));
+  doc.SetBoldOption(ReadOption(ini, "trait gras", 0));
+  doc.ClearUnusedColumns();
 }
 
-bool SaveDocument(TFormKwo& form, const QString& fileName) {
-  if (!form.Graph) return false;
+bool SaveDocument(TCurveDocument& doc, const QString& fileName) {
+  if (!doc.Graph) return false;
   // The whole new content is built first and replaces the file at once, so a
   // failure leaves the old file intact. An existing file that cannot be read
   // is not overwritten: its other sections would be lost.
   TIniDocument ini;
   bool ok = ini.LoadFile(fileName) || !QFileInfo::exists(fileName);
   if (ok) {
-    StoreDocument(form, ini);
+    StoreDocument(doc, ini);
     ok = ini.SaveFile(fileName);
   }
-  if (!ok) form.ShowMessage(QStringLiteral("KWO"), QStringLiteral("Ne peut écrire dans %1").arg(fileName));
+  if (!ok && doc.ShowMessage) doc.ShowMessage(QStringLiteral("KWO"), QStringLiteral("Ne peut écrire dans %1").arg(fileName));
   return ok;
 }

@@ -5,22 +5,22 @@
 
 #include <QString>
 
-class TFormKwo;
+class TCurveDocument;
 class TIniDocument;
 
-// Reads fileName into form's document. A missing or unreadable file loads as an
+// Reads fileName into doc. A missing or unreadable file loads as an
 // empty document (slots emptied, grid none, colours on, bold off; bounds and
 // graduations kept). Bad formulas show their error box through SetFormula.
 // Does not repaint; the caller refreshes the view.
-void LoadDocument(TFormKwo& form, const QString& fileName);
+void LoadDocument(TCurveDocument& doc, const QString& fileName);
 
 // The same from a document already read (empty when its file could not be).
-void LoadDocument(TFormKwo& form, const TIniDocument& ini);
+void LoadDocument(TCurveDocument& doc, const TIniDocument& ini);
 
-// Writes form's document into fileName, keeping every line of an existing file
+// Writes doc into fileName, keeping every line of an existing file
 // that the document does not write. The file is replaced as a whole: on failure
 // the old file stays intact, "Ne peut écrire dans <fileName>" is shown through
-// form.ShowMessage and false is returned.
-bool SaveDocument(TFormKwo& form, const QString& fileName);
+// doc.ShowMessage and false is returned.
+bool SaveDocument(TCurveDocument& doc, const QString& fileName);
 
 #endif  // KWO_APP_DOCUMENT_H_

@@ -17,8 +17,11 @@
 #include "document.h"
 #include "graph.h"
 #include "inifile.h"
+#include "curvedocument.h"
+#include "largememory.h"
 #include "paintbox.h"
 #include "pngfile.h"
+#include "qtcanvas.h"
 #include "ukwow.h"
 
 namespace {
@@ -104,11 +107,18 @@ bool CheckExportOptions(const QCommandLineParser& parser, TStartOptions& options
   return true;
 }
 
-// The paint box's own picture at the graph's size (the hidden window's layout
-// would give the box its start size again).
-QImage PaintBoxPicture(TFormKwo& form) {
-  return form.PaintBox->Picture(QSize(form.Graph->Width, form.Graph->Height));
+// What the paint box shows for doc, drawn the same way at the graph's size
+// (a null image when memory is short).
+QImage CurvesPicture(TCurveDocument& doc) {
+  QImage picture = NewLargePicture(QSize(doc.Graph->Width, doc.Graph->Height));
+  if (picture.isNull()) return picture;
+  TQtCanvas canvas(picture);
+  doc.Draw(canvas);
+  return picture;
 }
+
+// The paint box's size in a window just started.
+QSize StartPictureSize() { return TFormKwo().PaintBox->size(); }
 
 // The file that writing fileName replaces: the end of a chain of symbolic
 // links, as for documents.
@@ -201,18 +211,17 @@ bool RenderDocument(const TStartOptions& options, QImage& picture, QString& erro
     error = QString::fromUtf8("impossible de lire le document « %1 ».").arg(options.Document);
     return false;
   }
-  TFormKwo form;
-  // A formula that does not compile is reported; the picture lacks its curve, as on the screen.
-  form.ShowMessage = [](const QString& caption, const QString& text) { PrintError(caption + " : " + text); };
-  const QSize size = options.Size.isValid() ? options.Size : form.PaintBox->size();
+  const QSize size = options.Size.isValid() ? options.Size : StartPictureSize();
   if (qint64(size.width()) * size.height() > kMaxPixels) {
     error = QString::fromUtf8("image trop grande : %1 x %2 pixels.").arg(size.width()).arg(size.height());
     return false;
   }
   // The graph takes its size first, so that the document's bounds fill it.
-  form.Graph->Resize(static_cast<int16_t>(size.width()), static_cast<int16_t>(size.height()));
-  if (!options.Document.isEmpty()) LoadDocument(form, document);
-  picture = options.Mono ? MonoPicture(form) : PaintBoxPicture(form);
+  TCurveDocument doc(static_cast<int16_t>(size.width()), static_cast<int16_t>(size.height()));
+  // A formula that does not compile is reported; the picture lacks its curve, as on the screen.
+  doc.ShowMessage = [](const QString& caption, const QString& text) { PrintError(caption + " : " + text); };
+  if (!options.Document.isEmpty()) LoadDocument(doc, document);
+  picture = options.Mono ? MonoPicture(doc) : CurvesPicture(doc);
   if (picture.isNull()) error = QString::fromUtf8("mémoire insuffisante pour l'image.");
   return !picture.isNull();
 }

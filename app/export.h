@@ -33,9 +33,9 @@ void StartWindow(TFormKwo& form, const TStartOptions& options);
 bool ParseSize(const QString& text, QSize& size);
 
 // The picture that the paint box shows for options.Document at options.Size
-// (or the clipboard's monochrome picture with options.Mono), drawn by a main
-// window that is never shown. False with a French error text when the
-// document cannot be read or the image cannot be made.
+// (or the clipboard's monochrome picture with options.Mono), drawn without a
+// window. False with a French error text when the document cannot be read or
+// the image cannot be made.
 bool RenderDocument(const TStartOptions& options, QImage& picture, QString& error);
 
 // Renders options.Document and writes it as PNG to options.ExportPng, which

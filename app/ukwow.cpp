@@ -58,7 +58,7 @@ QFont FormFont() {
 
 }  // namespace
 
-TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent) {
+TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent), TCurveDocument(kWindowWidth, kWindowHeight) {
   setObjectName("FormKwo");
   setWindowTitle("KWO");
   setMinimumSize(kMinimumSize, kMinimumSize);
@@ -72,29 +72,19 @@ TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent) {
   CentreOnScreen(this);
   layout()->activate();
   AlignClient();
+  Graph->Resize(ToPixel(PaintBox->width()), ToPixel(PaintBox->height()));
 
-  Graph = std::make_unique<TFormulaCurve>(ToPixel(PaintBox->width()), ToPixel(PaintBox->height()));
-  Graph->BackColor = 15;
-  Graph->CurveColor = 1;
-  Graph->AxisColor = 0;
   const QColor back = ToQColor(graph::ColorTable[Graph->BackColor]);
   QPalette form_palette = palette();
   form_palette.setColor(QPalette::Window, back);
   form_palette.setColor(QPalette::Base, back);
   setPalette(form_palette);
-  const arith::Real48 low = arith::Real48::FromExact(-8), high = arith::Real48::FromExact(8);
-  Graph->SetBounds(low, high, low, high);
-  Graph->Options = graph::goAxes;
 
   InputForm = new TInputForm(this);
   ConfigDial = new TConfigDial(this);
-}
-
-TFormKwo::~TFormKwo() {
-  Graph.reset();
-  for (int i = 1; i <= 4; ++i) {
-    if (FormulaHandles[i] != 0) DESTROYFORMUL(&FormulaHandles[i]);
-  }
+  // The check boxes change the options at once: Cancel does not undo a tick.
+  connect(ConfigDial->Couleurs, &QCheckBox::toggled, this, [this](bool on) { SetColorOption(on); });
+  connect(ConfigDial->TraitGras, &QCheckBox::toggled, this, [this](bool on) { SetBoldOption(on); });
 }
 
 // ---- components
@@ -203,24 +193,6 @@ void TFormKwo::ShowMessageBox(const QString& caption, const QString& text) {
   box.exec();
 }
 
-// ---- formula set
-
-void TFormKwo::SetFormula(const std::string& text, int index) {
-  FormulaHandle handle = text.empty() ? 0 : CompileFormula(text);
-  if (handle != 0 && !ISVALID(handle)) {
-    ShowMessage("Erreur", FromCp1252(FormulaErrorText(index, TakeErrorMessage(handle))));
-    DESTROYFORMUL(&handle);
-  }
-  if (FormulaHandles[index] != 0) DESTROYFORMUL(&FormulaHandles[index]);
-  FormulaHandles[index] = handle;
-  FormulaTexts[index] = text;
-}
-
-bool TFormKwo::ColorOption() const { return ConfigDial->Couleurs->isChecked(); }
-void TFormKwo::SetColorOption(bool on) { ConfigDial->Couleurs->setChecked(on); }
-bool TFormKwo::BoldOption() const { return ConfigDial->TraitGras->isChecked(); }
-void TFormKwo::SetBoldOption(bool on) { ConfigDial->TraitGras->setChecked(on); }
-
 // ---- window events
 
 bool TFormKwo::CurveMode() const { return !PaintBox->isHidden(); }
@@ -260,18 +232,7 @@ void TFormKwo::SetClientSize(int width, int height) {
   resize(this->width() + width - ClientArea->width(), this->height() + height - ClientArea->height());
 }
 
-void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) {
-  if (!Graph) return;
-  Graph->Draw(canvas);
-  const bool colours = ColorOption();
-  canvas.SetPenWidth(BoldOption() ? 2 : 1);
-  for (int i = 1; i <= 4; ++i) {
-    if (FormulaHandles[i] == 0) continue;
-    Graph->CurveColor = colours ? CurveColours[i] : 0;
-    Graph->TraceFormula(canvas, FormulaHandles[i]);
-  }
-  canvas.SetPenWidth(1);
-}
+void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) { Draw(canvas); }
 
 void TFormKwo::PlaceMouseLabel(QPoint pointer) {
   LabelSouris->setText(FromCp1252(Graph->PositionText(ToPixel(pointer.x()), ToPixel(pointer.y()))));
@@ -478,6 +439,8 @@ void TFormKwo::ConfigurerClick() {
   if (!Graph) return;
   TConfigSettings settings = CurrentSettings();
   ConfigDial->LoadConfigDialog(*Graph, settings);
+  ConfigDial->Couleurs->setChecked(ColorOption());
+  ConfigDial->TraitGras->setChecked(BoldOption());
   if (ConfigDial->exec() != QDialog::Accepted) return;
   ConfigDial->ApplyConfigDialog(*Graph, settings, screen()->geometry().size());
   TakeSettings(settings);

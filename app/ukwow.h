@@ -2,7 +2,8 @@
 // formula slots over the graph (curve mode) or a table of their values (table
 // mode), carries the menu of every command, shows the world coordinates under
 // the mouse while the left button is held, pans with the arrow keys and opens
-// documents dropped on it. It owns the graph object and every engine handle.
+// documents dropped on it. It is the program's curve document, whose graph
+// object and engine handles it owns.
 #ifndef KWO_APP_UKWOW_H_
 #define KWO_APP_UKWOW_H_
 
@@ -15,8 +16,7 @@
 #include <string>
 
 #include "arith/real48.h"
-#include "formulaset.h"
-#include "zorvel.h"
+#include "curvedocument.h"
 
 class QAction;
 class QMenu;
@@ -29,35 +29,18 @@ namespace graph {
 class TCanvas;
 }
 
-class TFormKwo : public QMainWindow {  // objectName "FormKwo", title "KWO"
+class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "FormKwo", title "KWO"
   Q_OBJECT
 
  public:
-  // FormCreate: 500 x 400 centred on the screen, bounds -8..8 on both axes,
-  // axes only, empty slots; also creates InputForm and ConfigDial.
+  // FormCreate: 500 x 400 centred on the screen, the document's start state
+  // over the paint box; also creates InputForm and ConfigDial. Messages are
+  // modal boxes owned by the window, with OK and Cancel and no icon, unless
+  // ShowMessage is replaced (tests record the texts instead).
   explicit TFormKwo(QWidget* parent = nullptr);
-  // FormDestroy: Graph first, then every engine handle still held.
-  ~TFormKwo() override;
 
-  // The formula set, [1..4]: the text last given to each slot (Windows-1252),
-  // whether it compiled or not, and its engine formula (0 = none).
-  std::string FormulaTexts[5];
-  FormulaHandle FormulaHandles[5] = {};
-  // Replaces slot index (1..4) by text: the new formula is created before
-  // the old one is destroyed; a text that does not compile is announced
-  // through ShowMessage ("Erreur") and leaves the slot without a handle.
-  void SetFormula(const std::string& text, int index);
-
-  std::unique_ptr<TFormulaCurve> Graph;
   // Table mode: x of the first row, and the step (0 = the x graduation).
   arith::Real48 TableStep, TableStart;
-
-  // The drawing options, stored in ConfigDial's check boxes and read at
-  // each painting.
-  bool ColorOption() const;
-  void SetColorOption(bool on);
-  bool BoldOption() const;
-  void SetBoldOption(bool on);
 
   // LoadDocument, then the view refreshed (open command, dropped file).
   void LoadDocumentFile(const QString& fileName);
@@ -66,13 +49,9 @@ class TFormKwo : public QMainWindow {  // objectName "FormKwo", title "KWO"
   // Recomputes every value row (nothing while Graph is absent).
   void FillTable();
   // Blanks the value cells of every slot without a handle.
-  void ClearUnusedColumns();
+  void ClearUnusedColumns() override;
   // Whether the curves are shown rather than the table.
   bool CurveMode() const;
-
-  // Shows a message owned by the window; a modal box with OK and Cancel and
-  // no icon unless replaced (tests record the texts instead).
-  std::function<void(const QString& caption, const QString& text)> ShowMessage;
 
   // Components, with their object names.
   TPaintBox* PaintBox = nullptr;

@@ -2,6 +2,7 @@
 // rules and end, driven like a user would.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
@@ -383,6 +384,26 @@ TEST_F(MainWindowTest, ConfigurationGivesThePictureItsSizeOnOk) {
     EXPECT_EQ(form.Graph->Height, expected.height());
     EXPECT_EQ(form.Graph->Xmin.ToDouble(), ok ? -4 : -8);
   }
+}
+
+// The dialog's check boxes show the options it opens with, and a tick
+// changes them at once: Cancel does not undo it.
+TEST_F(MainWindowTest, CheckBoxesShowTheOptionsAndCancelKeepsATick) {
+  form.SetColorOption(false);
+  form.SetBoldOption(true);
+  bool shown_colours = true, shown_bold = false;
+  AnswerNextDialog([&] {
+    shown_colours = form.ConfigDial->Couleurs->isChecked();
+    shown_bold = form.ConfigDial->TraitGras->isChecked();
+    form.ConfigDial->Couleurs->setChecked(true);
+    form.ConfigDial->TraitGras->setChecked(false);
+    form.ConfigDial->reject();
+  });
+  form.ConfigurerClick();
+  EXPECT_FALSE(shown_colours);
+  EXPECT_TRUE(shown_bold);
+  EXPECT_TRUE(form.ColorOption());
+  EXPECT_FALSE(form.BoldOption());
 }
 
 TEST_F(MainWindowTest, CopyTakesThePictureInCurveModeAndTheCellsInTableMode) {
