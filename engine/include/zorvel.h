@@ -16,12 +16,21 @@
  * happens, a result buffer given gets the empty string and a failure flag
  * given is set.
  *
- * The engine keeps global state without locks: calls must not overlap.
+ * The engine keeps global state without locks (the error codes, the angle
+ * mode, the random state, the table of slots), shared by every handle: calls
+ * must not overlap, not even on different handles. A program with several
+ * threads makes all its calls under one lock of its own.
  */
 #ifndef ZORVEL_H_
 #define ZORVEL_H_
 
 #include <stdint.h>
+
+/* The version of this interface. The SONAME carries the major number
+   (libzorvel.so.1), which changes only when a call changes incompatibly. */
+#define ZORVEL_VERSION_MAJOR 1
+#define ZORVEL_VERSION_MINOR 2
+#define ZORVEL_VERSION_PATCH 0
 
 #ifdef __cplusplus
 extern "C" {

@@ -2,8 +2,9 @@
 // program linked against libzorvel would.
 #include <zorvel.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,21 +25,27 @@ constexpr std::string_view kUsage =
     "             (\xC2\xAB erreur : \xC2\xBB suivi du message quand le calcul \xC3\xA9" "choue).\n"
     "  --degres   angles en degr\xC3\xA9s (par d\xC3\xA9" "faut : radians)\n"
     "  --help     affiche cette aide\n"
+    "  --version  affiche la version\n"
     "  --         la suite est la formule, m\xC3\xAAme si elle commence par --\n"
     "\n"
     "La formule conna\xC3\xAEt PI et les fonctions du moteur (RAC, CAR, SIN, LN, ...),\n"
     "mais aucune variable. Elle est lue en UTF-8 et doit tenir en 255 caract\xC3\xA8res\n"
     "Windows-1252.\n"
     "\n"
-    "Code de retour : 0 quand tout a \xC3\xA9t\xC3\xA9 calcul\xC3\xA9, 1 quand un calcul a \xC3\xA9" "chou\xC3\xA9,\n"
-    "2 quand la ligne de commande est incorrecte.\n";
+    "Code de retour : 0 quand tout a \xC3\xA9t\xC3\xA9 calcul\xC3\xA9, 1 quand un calcul a \xC3\xA9" "chou\xC3\xA9\n"
+    "ou que l'entr\xC3\xA9" "e ou la sortie standard a fait d\xC3\xA9" "faut, 2 quand la ligne de\n"
+    "commande est incorrecte.\n";
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr size_t kMaxText = 255;
+// A line is kept up to this many bytes: 255 characters take at most 765 in
+// UTF-8, so a longer line is only counted, whatever its length.
+constexpr size_t kMaxLine = 1024;
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool degrees = false;
   std::optional<std::string> formula;
 };
@@ -54,6 +61,8 @@ bool ParseOptions(int argc, char** argv, Options* options, std::string* error) {
       options_ended = true;
     } else if (!options_ended && (arg == "--help" || arg == "-h")) {
       options->help = true;
+    } else if (is_option && arg == "--version") {
+      options->version = true;
     } else if (is_option && arg == "--degres") {
       options->degrees = true;
     } else if (is_option) {
@@ -80,6 +89,11 @@ struct Outcome {
 };
 
 Outcome Calculate(std::string_view utf8_formula) {
+  // The engine would stop reading at a NUL: refused rather than cut short.
+  size_t nul = utf8_formula.find('\0');
+  if (nul != std::string_view::npos) {
+    return {false, "Octet nul en position " + std::to_string(nul + 1) + " : une formule n'en contient pas."};
+  }
   std::string formula, error;
   if (!zorvel_tools::Utf8ToCp1252(utf8_formula, &formula, &error)) return {false, error};
   if (formula.size() > kMaxText) {
@@ -102,23 +116,116 @@ Outcome Calculate(std::string_view utf8_formula) {
   return {true, std::string(shown)};
 }
 
-int CalculateArgument(std::string_view formula) {
+// The system's reason for a failed read or write, in French.
+std::string Reason(int error) {
+  switch (error) {
+    case ENOSPC: return "plus de place sur le p\xC3\xA9riph\xC3\xA9rique";
+    case EBADF: return "elle est ferm\xC3\xA9" "e";
+    case EISDIR: return "c'est un dossier";
+    case EIO: return "erreur d'entr\xC3\xA9" "e-sortie";
+    case EACCES:
+    case EPERM: return "permission refus\xC3\xA9" "e";
+    case EPIPE: return "plus personne ne la lit";
+    case EFBIG: return "fichier trop grand";
+    case EDQUOT: return "quota de disque d\xC3\xA9pass\xC3\xA9";
+    case ENOMEM: return "m\xC3\xA9moire insuffisante";
+    default: return "erreur syst\xC3\xA8me " + std::to_string(error) + " (" + std::strerror(error) + ")";
+  }
+}
+
+void Complain(const std::string& text) { std::fprintf(stderr, "zorvel-calc : %s\n", text.c_str()); }
+
+// Standard output; the first failed write is kept and stops the later ones,
+// so that a lost result is never taken for success.
+class Output {
+ public:
+  bool Write(std::string_view text) {
+    if (error_ == 0 && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) error_ = errno;
+    return error_ == 0;
+  }
+
+  // Flushes; false, said on standard error, when any output was lost.
+  bool Finish() {
+    if (error_ == 0 && std::fflush(stdout) != 0) error_ = errno;
+    if (error_ != 0) Complain("\xC3\xA9" "criture impossible sur la sortie standard : " + Reason(error_) + ".");
+    return error_ == 0;
+  }
+
+ private:
+  int error_ = 0;
+};
+
+int CalculateArgument(std::string_view formula, Output* out) {
   Outcome outcome = Calculate(formula);
-  (outcome.ok ? std::cout : std::cerr) << outcome.text << '\n';
+  if (outcome.ok) {
+    out->Write(outcome.text + '\n');
+  } else {
+    std::fprintf(stderr, "%s\n", outcome.text.c_str());
+  }
   return outcome.ok ? 0 : kExitFailure;
 }
 
-// One result line per input line; a failed line does not stop the others.
-int CalculateLines(std::istream& in) {
-  int status = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    Outcome outcome = Calculate(line);
-    if (!outcome.ok) status = kExitFailure;
-    std::cout << (outcome.ok ? "" : "erreur : ") << outcome.text << '\n';
+// One input line: its first kMaxLine bytes and its whole length without the
+// line end, so that a line of any length costs no more memory than that.
+struct Line {
+  std::string text;
+  size_t length = 0;
+};
+
+// Reads the next line; false at the end, or on a read error with *error set.
+bool ReadLine(std::FILE* in, Line* line, int* error) {
+  line->text.clear();
+  line->length = 0;
+  int c;
+  bool carriage_return = false;
+  while ((c = getc_unlocked(in)) != EOF && c != '\n') {
+    if (line->length++ < kMaxLine) line->text += static_cast<char>(c);
+    carriage_return = c == '\r';
   }
-  return status;
+  if (c == EOF && std::ferror(in)) {
+    *error = errno;
+    return false;
+  }
+  if (c == EOF && line->length == 0) return false;
+  if (carriage_return) {
+    if (line->text.size() == line->length) line->text.pop_back();
+    --line->length;
+  }
+  return true;
+}
+
+Outcome CalculateLine(const Line& line) {
+  if (line.length <= kMaxLine) return Calculate(line.text);
+  return {false, "Formule trop longue : " + std::to_string(line.length) + " octets, 255 caract\xC3\xA8res au plus."};
+}
+
+// One result line per input line; a failed line does not stop the others.
+int CalculateLines(std::FILE* in, Output* out) {
+  int status = 0;
+  Line line;
+  int read_error = 0;
+  while (ReadLine(in, &line, &read_error)) {
+    Outcome outcome = CalculateLine(line);
+    if (!outcome.ok) status = kExitFailure;
+    if (!out->Write((outcome.ok ? "" : "erreur : ") + outcome.text + '\n')) break;
+  }
+  if (read_error == 0) return status;
+  Complain("lecture impossible sur l'entr\xC3\xA9" "e standard : " + Reason(read_error) + ".");
+  return kExitFailure;
+}
+
+std::string VersionText() {
+  return "zorvel-calc " + std::to_string(ZORVEL_VERSION_MAJOR) + "." + std::to_string(ZORVEL_VERSION_MINOR) +
+         "." + std::to_string(ZORVEL_VERSION_PATCH) + "\n";
+}
+
+int Run(const Options& options, Output* out) {
+  if (options.help || options.version) {
+    out->Write(options.help ? std::string(kUsage) : VersionText());
+    return 0;
+  }
+  MODERADIAN(options.degrees ? 0 : 1);
+  return options.formula ? CalculateArgument(*options.formula, out) : CalculateLines(stdin, out);
 }
 
 }  // namespace
@@ -127,13 +234,10 @@ int main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, &options, &error)) {
-    std::cerr << "zorvel-calc : " << error << '\n';
+    Complain(error);
     return kExitUsage;
   }
-  if (options.help) {
-    std::cout << kUsage;
-    return 0;
-  }
-  MODERADIAN(options.degrees ? 0 : 1);
-  return options.formula ? CalculateArgument(*options.formula) : CalculateLines(std::cin);
+  Output out;
+  int status = Run(options, &out);
+  return out.Finish() ? status : kExitFailure;
 }

@@ -1,12 +1,16 @@
 // zorvel-calc run as a user types it: arguments and lines in UTF-8, values
 // on standard output, the engine's texts on standard error or in the lines.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -16,18 +20,59 @@ namespace {
 struct Result {
   int status = -1;
   std::string out, err;
+  long max_rss_kb = 0;
 };
 
-// Runs zorvel-calc with args, feeding input on its standard input.
-Result RunCalc(const std::vector<std::string>& args, const std::string& input = "") {
+// Where the standard streams go instead of the test's pipes.
+struct Streams {
+  std::string input;        // fed through a pipe unless input_path is given
+  const char* input_path = nullptr;
+  const char* output_path = nullptr;  // instead of a pipe
+  bool output_closed = false;
+  size_t ones_before = 0;   // that many '1' fed before input, never held in memory
+};
+
+bool WriteAll(int fd, std::string_view data) {
+  for (size_t done = 0; done < data.size();) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteInput(int fd, const Streams& streams) {
+  const std::string ones(size_t{1} << 16, '1');
+  for (size_t left = streams.ones_before; left > 0; left -= std::min(left, ones.size())) {
+    if (!WriteAll(fd, std::string_view(ones).substr(0, left))) return false;
+  }
+  return WriteAll(fd, streams.input);
+}
+
+void SetUpStreams(const Streams& streams, const int in[2], const int out[2], const int err[2],
+                  posix_spawn_file_actions_t* actions) {
+  if (streams.input_path != nullptr) {
+    posix_spawn_file_actions_addopen(actions, 0, streams.input_path, O_RDONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(actions, in[0], 0);
+  }
+  if (streams.output_path != nullptr) {
+    posix_spawn_file_actions_addopen(actions, 1, streams.output_path, O_WRONLY, 0);
+  } else if (!streams.output_closed) {
+    posix_spawn_file_actions_adddup2(actions, out[1], 1);
+  }
+  posix_spawn_file_actions_adddup2(actions, err[1], 2);
+  for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(actions, fd);
+  if (streams.output_closed) posix_spawn_file_actions_addclose(actions, 1);
+}
+
+// Runs zorvel-calc with args and the given standard streams.
+Result RunCalc(const std::vector<std::string>& args, const Streams& streams) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  SetUpStreams(streams, in, out, err, &actions);
   std::vector<char*> argv = {const_cast<char*>(ZORVEL_CALC)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -36,7 +81,7 @@ Result RunCalc(const std::vector<std::string>& args, const std::string& input = 
   posix_spawn_file_actions_destroy(&actions);
   for (int fd : {in[0], out[1], err[1]}) close(fd);
   Result result;
-  if (spawned == 0 && !input.empty() && write(in[1], input.data(), input.size()) < 0) result.status = -2;
+  if (spawned == 0 && !WriteInput(in[1], streams)) result.status = -2;
   close(in[1]);
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
@@ -56,10 +101,18 @@ Result RunCalc(const std::vector<std::string>& args, const std::string& input = 
   close(out[0]);
   close(err[0]);
   int wait_status = 0;
-  if (spawned == 0 && waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)) {
+  rusage usage{};
+  if (spawned == 0 && wait4(pid, &wait_status, 0, &usage) == pid && WIFEXITED(wait_status)) {
     result.status = WEXITSTATUS(wait_status);
+    result.max_rss_kb = usage.ru_maxrss;
   }
   return result;
+}
+
+Result RunCalc(const std::vector<std::string>& args, const std::string& input = "") {
+  Streams streams;
+  streams.input = input;
+  return RunCalc(args, streams);
 }
 
 struct Case {
@@ -132,6 +185,75 @@ TEST(ZorvelCalcTest, ReadsOneFormulaPerLineWithoutArgument) {
   });
 }
 
+TEST(ZorvelCalcTest, LinesTheEngineCannotTakeAreRefusedAndTheNextOnesComputed) {
+  std::string ones(1024, '1');
+  ExpectRuns({
+      {{}, std::string("1+1\0+5\n2\n", 9), 1,
+       "erreur : Octet nul en position 4 : une formule n'en contient pas.\n2\n", ""},
+      {{}, std::string("\0\n", 2), 1, "erreur : Octet nul en position 1 : une formule n'en contient pas.\n", ""},
+      {{}, ones + "\r\n3\n", 1, "erreur : Formule trop longue : 1024 caract\xC3\xA8res, 255 au plus.\n3\n", ""},
+      {{}, ones + "1\n3\n", 1, "erreur : Formule trop longue : 1025 octets, 255 caract\xC3\xA8res au plus.\n3\n", ""},
+      {{}, ones + "1\r\n3", 1, "erreur : Formule trop longue : 1025 octets, 255 caract\xC3\xA8res au plus.\n3\n", ""},
+  });
+}
+
+// A line far longer than any formula is counted, not kept: memory stays
+// small, the line is reported and the next ones are computed.
+TEST(ZorvelCalcTest, AVeryLongLineCostsNoMemory) {
+  constexpr size_t kLength = size_t{256} << 20;
+  Streams streams;
+  streams.ones_before = kLength;
+  streams.input = "\n2+2\n";
+  Result result = RunCalc({}, streams);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "erreur : Formule trop longue : " + std::to_string(kLength) +
+                            " octets, 255 caract\xC3\xA8res au plus.\n4\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_LT(result.max_rss_kb, 64 * 1024);
+}
+
+struct StreamCase {
+  const char* name;
+  std::vector<std::string> args;
+  Streams streams;
+  std::string out, err;
+};
+
+// A result that cannot be written, or input that cannot be read, is never
+// taken for success.
+TEST(ZorvelCalcTest, ReadAndWriteFailuresAreReportedWithStatusOne) {
+  const std::string kFull = "zorvel-calc : \xC3\xA9" "criture impossible sur la sortie standard : "
+                            "plus de place sur le p\xC3\xA9riph\xC3\xA9rique.\n";
+  const std::string kClosed = "zorvel-calc : \xC3\xA9" "criture impossible sur la sortie standard : "
+                              "elle est ferm\xC3\xA9" "e.\n";
+  const std::string kDirectory = "zorvel-calc : lecture impossible sur l'entr\xC3\xA9" "e standard : "
+                                 "c'est un dossier.\n";
+  const std::vector<StreamCase> cases = {
+      {"> /dev/full", {"1"}, {"", nullptr, "/dev/full", false}, "", kFull},
+      {"lines > /dev/full", {}, {"1\n2\n", nullptr, "/dev/full", false}, "", kFull},
+      {"--help > /dev/full", {"--help"}, {"", nullptr, "/dev/full", false}, "", kFull},
+      {"--version > /dev/full", {"--version"}, {"", nullptr, "/dev/full", false}, "", kFull},
+      {">&-", {"1"}, {"", nullptr, nullptr, true}, "", kClosed},
+      {"lines >&-", {}, {"1\n", nullptr, nullptr, true}, "", kClosed},
+      {"< /", {}, {"", "/", nullptr, false}, "", kDirectory},
+      {"--degres < /", {"--degres"}, {"", "/", nullptr, false}, "", kDirectory},
+  };
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result result = RunCalc(c.args, c.streams);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
+TEST(ZorvelCalcTest, VersionIsTheLibraryVersion) {
+  Result result = RunCalc({"--version"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, std::string("zorvel-calc ") + ZORVEL_VERSION_TEXT + "\n");
+  EXPECT_EQ(result.err, "");
+}
+
 TEST(ZorvelCalcTest, CommandLineMistakesExitWithTwo) {
   ExpectRuns({
       {{"--degrees", "1"}, "", 2, "", "zorvel-calc : Option inconnue : --degrees (voir zorvel-calc --help).\n"},
@@ -146,6 +268,7 @@ TEST(ZorvelCalcTest, HelpIsInFrench) {
   EXPECT_EQ(result.out.rfind("Usage : zorvel-calc [--degres] [--] [FORMULE]\n", 0), 0u) << result.out;
   EXPECT_NE(result.out.find("angles en degr\xC3\xA9s"), std::string::npos);
   EXPECT_NE(result.out.find("l'entr\xC3\xA9" "e standard"), std::string::npos);
+  EXPECT_NE(result.out.find("--version"), std::string::npos);
   EXPECT_EQ(result.err, "");
 }
 
