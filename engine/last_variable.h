@@ -21,8 +21,8 @@ class TLastVariable {
   // The entry remembered for name (its first kNameLength characters), or
   // null.
   TSymbol* Find(std::string_view name) const {
-    name = name.substr(0, kNameLength);
-    return name == std::string_view(Name, Length) ? Entry : nullptr;
+    size_t length = name.size() < kNameLength ? name.size() : kNameLength;
+    return length == Length && SameChars(name.data(), Name, length) ? Entry : nullptr;
   }
 
   // Remembers entry (null: nothing) as the one name reached.
@@ -34,6 +34,27 @@ class TLastVariable {
   }
 
  private:
+  template <typename Word>
+  static bool SameWord(const char* a, const char* b) {
+    Word x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+  }
+
+  // The first n (at most kNameLength) characters of a and b are equal,
+  // compared by a few overlapping words that stay within the n characters:
+  // a library call costs more than the whole comparison of a short name.
+  static bool SameChars(const char* a, const char* b, size_t n) {
+    if (n >= 8) {
+      return SameWord<uint64_t>(a, b) && SameWord<uint64_t>(a + n - 8, b + n - 8) &&
+             (n <= 16 || SameWord<uint64_t>(a + 8, b + 8));
+    }
+    if (n >= 4) return SameWord<uint32_t>(a, b) && SameWord<uint32_t>(a + n - 4, b + n - 4);
+    if (n >= 2) return SameWord<uint16_t>(a, b) && SameWord<uint16_t>(a + n - 2, b + n - 2);
+    return n == 0 || a[0] == b[0];
+  }
+
   uint8_t Length = 0;
   char Name[kNameLength] = {};
   TSymbol* Entry = nullptr;

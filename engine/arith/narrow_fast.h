@@ -39,18 +39,26 @@ class TFastNarrowing {
   // a branch that is rarely taken, reads the integer form.
   static Narrowing Narrow(double x, Real48* out) {
     __m128i bits = _mm_castpd_si128(_mm_set_sd(x));
-    // Adding half of the dropped part to the magnitude's bits rounds it half
-    // up; a carry moves into the exponent as it should.
-    __m128i magnitude = _mm_and_si128(_mm_add_epi64(_mm_andnot_si128(Vector(kSignBit), bits), Vector(kDroppedHalf)),
-                                      Vector(~kDroppedBits));
+    __m128i magnitude = RoundedMagnitude(bits);
     uint64_t m = static_cast<uint64_t>(_mm_cvtsi128_si64(magnitude));
-    if (m - kBitsOf2m128 >= kBitsOf2p127 - kBitsOf2m128) {
+    if (OutOfRange(m)) {
       if (m >= kBitsOf2p127) return x == x ? Narrowing::kOverflow : Narrowing::kInvalid;
       *out = Real48(0.0);
       return Narrowing::kOk;
     }
-    *out = Real48(_mm_cvtsd_f64(_mm_castsi128_pd(_mm_or_si128(magnitude, _mm_and_si128(bits, Vector(kSignBit))))));
+    *out = Signed(magnitude, bits);
     return Narrowing::kOk;
+  }
+
+  // Narrow with no branch, for a caller that checks afterwards: a non-zero
+  // *flags (or-ed into, never cleared) says that the rounded magnitude was
+  // outside 2^-128 .. 2^127, zero included, and the result is not the
+  // Real48; otherwise it is what Narrow gives.
+  static Real48 NarrowFlagged(double x, uint64_t* flags) {
+    __m128i bits = _mm_castpd_si128(_mm_set_sd(x));
+    __m128i magnitude = RoundedMagnitude(bits);
+    *flags |= OutOfRange(static_cast<uint64_t>(_mm_cvtsi128_si64(magnitude)));
+    return Signed(magnitude, bits);
   }
 
  private:
@@ -61,6 +69,16 @@ class TFastNarrowing {
   static constexpr uint64_t kBitsOf2m128 = uint64_t{1023 - 128} << 52;
 
   static __m128i Vector(uint64_t bits) { return _mm_set1_epi64x(static_cast<long long>(bits)); }
+  // Adding half of the dropped part to the magnitude's bits rounds it half
+  // up; a carry moves into the exponent as it should.
+  static __m128i RoundedMagnitude(__m128i bits) {
+    return _mm_and_si128(_mm_add_epi64(_mm_andnot_si128(Vector(kSignBit), bits), Vector(kDroppedHalf)),
+                         Vector(~kDroppedBits));
+  }
+  static bool OutOfRange(uint64_t magnitude) { return magnitude - kBitsOf2m128 >= kBitsOf2p127 - kBitsOf2m128; }
+  static Real48 Signed(__m128i magnitude, __m128i bits) {
+    return Real48(_mm_cvtsd_f64(_mm_castsi128_pd(_mm_or_si128(magnitude, _mm_and_si128(bits, Vector(kSignBit))))));
+  }
   static uint64_t Bits(double x) {
     uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
