@@ -1,12 +1,12 @@
 // The library's dynamic symbol table, read from the file: the twelve names
-// and nothing else, under the SONAME libzorvel.so.1.
+// and nothing else, each of version ZORVEL_1, under the SONAME libzorvel.so.1.
 #include <elf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,19 +24,41 @@ class ElfFile {
            bytes_[EI_CLASS] == ELFCLASS64;
   }
 
-  // Names of the defined global and weak symbols of .dynsym.
-  std::set<std::string> DefinedDynamicSymbols() const {
-    std::set<std::string> names;
+  // The defined global and weak symbols of .dynsym with their version names.
+  // The absolute symbol that the linker adds for each version node is no export.
+  std::map<std::string, std::string> DefinedDynamicSymbols() const {
+    std::map<std::string, std::string> versions;
     const Elf64_Shdr* dynsym = Section(SHT_DYNSYM);
-    if (dynsym == nullptr) return names;
+    if (dynsym == nullptr) return versions;
     const Elf64_Shdr& strings = Sections()[dynsym->sh_link];
     const auto* symbols = At<Elf64_Sym>(dynsym->sh_offset);
+    const Elf64_Shdr* versym = Section(SHT_GNU_versym);
     for (size_t i = 0; i < dynsym->sh_size / sizeof(Elf64_Sym); ++i) {
       int binding = ELF64_ST_BIND(symbols[i].st_info);
-      if (symbols[i].st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK)) continue;
-      names.insert(At<char>(strings.sh_offset + symbols[i].st_name));
+      if (symbols[i].st_shndx == SHN_UNDEF || symbols[i].st_shndx == SHN_ABS ||
+          (binding != STB_GLOBAL && binding != STB_WEAK)) {
+        continue;
+      }
+      uint16_t index = versym == nullptr ? 0 : At<Elf64_Versym>(versym->sh_offset)[i] & 0x7FFF;
+      versions[At<char>(strings.sh_offset + symbols[i].st_name)] = VersionName(index);
     }
-    return names;
+    return versions;
+  }
+
+  // The name of version definition `index`, empty when there is none.
+  std::string VersionName(uint16_t index) const {
+    const Elf64_Shdr* verdef = Section(SHT_GNU_verdef);
+    if (verdef == nullptr) return "";
+    const Elf64_Shdr& strings = Sections()[verdef->sh_link];
+    uint64_t offset = verdef->sh_offset;
+    for (uint64_t n = 0; n < verdef->sh_info; ++n) {
+      const auto* definition = At<Elf64_Verdef>(offset);
+      if (definition->vd_ndx == index) {
+        return At<char>(strings.sh_offset + At<Elf64_Verdaux>(offset + definition->vd_aux)->vda_name);
+      }
+      offset += definition->vd_next;
+    }
+    return "";
   }
 
   std::string Soname() const {
@@ -66,12 +88,14 @@ class ElfFile {
   std::vector<char> bytes_;
 };
 
-TEST(ExportsTest, ExactlyTheTwelveNamesAreExported) {
+TEST(ExportsTest, ExactlyTheTwelveNamesAreExportedUnderZorvel1) {
   ElfFile library(ZORVEL_LIBRARY);
   ASSERT_TRUE(library.IsElf64()) << ZORVEL_LIBRARY;
-  std::set<std::string> expected = {"CALC", "GETCALCERRORMSG", "MODERADIAN", "FORMATEREAL",
-                                    "CREATEFORMULE", "DESTROYFORMUL", "COMPILE", "DEFVAR",
-                                    "EVAL", "GETERRORMSG", "ISVALID", "WEP"};
+  std::map<std::string, std::string> expected;
+  for (const char* name : {"CALC", "GETCALCERRORMSG", "MODERADIAN", "FORMATEREAL", "CREATEFORMULE",
+                           "DESTROYFORMUL", "COMPILE", "DEFVAR", "EVAL", "GETERRORMSG", "ISVALID", "WEP"}) {
+    expected[name] = "ZORVEL_1";
+  }
   EXPECT_EQ(library.DefinedDynamicSymbols(), expected);
 }
 
