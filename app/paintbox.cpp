@@ -8,7 +8,8 @@
 
 namespace {
 
-void Dispatch(const std::function<void(QMouseEvent*)>& handler, QMouseEvent* event) {
+template <typename Event>
+void Dispatch(const std::function<void(Event*)>& handler, Event* event) {
   if (handler) handler(event);
 }
 
@@ -44,3 +45,4 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
 void TPaintBox::mousePressEvent(QMouseEvent* event) { Dispatch(OnMouseDown, event); }
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) { Dispatch(OnMouseMove, event); }
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event) { Dispatch(OnMouseUp, event); }
+void TPaintBox::wheelEvent(QWheelEvent* event) { Dispatch(OnWheel, event); }

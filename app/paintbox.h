@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 #include <functional>
 
@@ -22,6 +23,7 @@ class TPaintBox : public QWidget {
   // handler draws whole.
   std::function<void(graph::TCanvas&)> OnPaint;
   std::function<void(QMouseEvent*)> OnMouseDown, OnMouseMove, OnMouseUp;
+  std::function<void(QWheelEvent*)> OnWheel;
 
   // What the box shows, drawn by OnPaint at `size` (a null image when memory
   // is short). Requires OnPaint.
@@ -32,6 +34,7 @@ class TPaintBox : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void PaintOn(QImage& image) const;

@@ -142,6 +142,7 @@ void TFormKwo::CreateClientArea() {
   PaintBox->OnMouseDown = [this](QMouseEvent* event) { PaintBoxMouseDown(event); };
   PaintBox->OnMouseMove = [this](QMouseEvent* event) { PaintBoxMouseMove(event); };
   PaintBox->OnMouseUp = [this](QMouseEvent* event) { PaintBoxMouseUp(event); };
+  PaintBox->OnWheel = [this](QWheelEvent* event) { PaintBoxMouseWheel(event); };
   CreateStringGrid();
   CreateMouseLabel();
   // Resizing starts once every component exists.
@@ -253,6 +254,13 @@ void TFormKwo::PaintBoxMouseMove(QMouseEvent* event) {
 }
 
 void TFormKwo::PaintBoxMouseUp(QMouseEvent*) { LabelSouris->hide(); }
+
+void TFormKwo::PaintBoxMouseWheel(QWheelEvent* event) {
+  if (!Graph) return;
+  const int notches = WheelNotches.Take(event->angleDelta().y());
+  const QPointF at = event->position();
+  if (notches != 0 && ZoomAbout(*Graph, at.x(), at.y(), notches)) PaintBox->update();
+}
 
 bool TFormKwo::FormKeyDown(int key) {
   int dx = 0, dy = 0;
@@ -408,7 +416,6 @@ void TFormKwo::SauversousClick() {
 }
 
 void TFormKwo::QuitterClick() { close(); }
-
 void TFormKwo::TracerClick() {
   for (int i = 1; i <= 4; ++i) InputForm->InputFonc[i]->setText(FromCp1252(FormulaTexts[i]));
   if (InputForm->exec() == QDialog::Accepted && Graph) {

@@ -17,6 +17,7 @@
 
 #include "arith/real48.h"
 #include "curvedocument.h"
+#include "zoom.h"
 
 class QAction;
 class QMenu;
@@ -99,6 +100,8 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   void PaintBoxMouseDown(QMouseEvent* event);
   void PaintBoxMouseMove(QMouseEvent* event);
   void PaintBoxMouseUp(QMouseEvent* event);
+  // Each whole notch zooms about the point under the pointer.
+  void PaintBoxMouseWheel(QWheelEvent* event);
   void PlaceMouseLabel(QPoint pointer);
   // The arrow keys move the bounds by one graduation; false for other keys,
   // which are not consumed.
@@ -109,6 +112,7 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   void TakeSettings(const TConfigSettings& settings);
 
   QWidget* ClientArea = nullptr;
+  TWheelNotches WheelNotches;
 };
 
 #endif  // KWO_APP_UKWOW_H_
