@@ -4,8 +4,9 @@
 //
 // Each form keeps its primitive's contract exactly: arguments widened, the
 // operation done in double where that gives the extended computation's
-// Real48 (narrow_fast.h), an exact tie settled in extended precision, and a
-// failure recorded in CalcError with zero returned.
+// Real48 (narrow_fast.h, transcendental.h), an exact tie or a doubtful
+// transcendental value settled in higher precision, and a failure recorded in
+// CalcError with zero returned.
 #ifndef KWO_ENGINE_ARITH_FAST_PRIMITIVES_H_
 #define KWO_ENGINE_ARITH_FAST_PRIMITIVES_H_
 
@@ -18,6 +19,7 @@
 #include "narrow_fast.h"
 #include "primitives.h"
 #include "real48.h"
+#include "transcendental.h"
 #include "whole_fast.h"
 
 namespace arith {
@@ -170,28 +172,36 @@ inline Real48 Rac(Real48 x) {
 
 inline Real48 Car(Real48 x) { return Mul(x, x); }
 
-// The transcendental functions are computed in double, which differs from
-// the extended computation at most in the last bit of the Real48 result.
+// f(x) from the library's double d (transcendental.h): d narrowed, or f
+// computed again when d is too near a halfway point to decide.
+inline Real48 Rounded(TTranscendental f, Real48 x, double d) {
+  if (__builtin_expect(NearReal48Halfway(d), 0)) {
+    Real48 r;
+    return Outcome(NarrowPrecisely(f, x.ToDouble(), &r), r);
+  }
+  return GuardedDouble(d);
+}
+
 inline Real48 Sin(Real48 x) {
   Real48 angle = InDegrees() ? DegToRad(x) : x;
-  return GuardedDouble(std::sin(angle.ToDouble()));
+  return Rounded(tfSin, angle, std::sin(angle.ToDouble()));
 }
 
 inline Real48 Cos(Real48 x) {
   Real48 angle = InDegrees() ? DegToRad(x) : x;
-  return GuardedDouble(std::cos(angle.ToDouble()));
+  return Rounded(tfCos, angle, std::cos(angle.ToDouble()));
 }
 
 inline Real48 ArcTan(Real48 x) {
-  Real48 t = GuardedDouble(std::atan(x.ToDouble()));
+  Real48 t = Rounded(tfArcTan, x, std::atan(x.ToDouble()));
   return InDegrees() ? RadToDeg(t) : t;
 }
 
-inline Real48 Exp(Real48 x) { return GuardedDouble(std::exp(x.ToDouble())); }
+inline Real48 Exp(Real48 x) { return Rounded(tfExp, x, std::exp(x.ToDouble())); }
 
 inline Real48 Ln(Real48 x) {
   if (!(x > Real48())) return Fail(rcInvalidOp);
-  return GuardedDouble(std::log(x.ToDouble()));
+  return Rounded(tfLn, x, std::log(x.ToDouble()));
 }
 
 // Whether OpPower takes b as a whole exponent, *n, for its chain of

@@ -7,8 +7,8 @@
 // to extended precision, the operation is computed there and the result is
 // narrowed to Real48; a result whose rounded magnitude is 2^127 or more is an
 // overflow (rcOverflow). The sine, cosine, arctangent, exponential and
-// logarithm may differ from the extended computation in the last bit of the
-// Real48. Built-ins made of other primitives call them in a fixed order, and
+// logarithm are rounded the same way from their exact values. Built-ins made
+// of other primitives call them in a fixed order, and
 // every step runs even after an earlier one failed, so the code of the last
 // failing step stands.
 #ifndef KWO_ENGINE_ARITH_PRIMITIVES_H_

@@ -1,0 +1,46 @@
+// The sine, cosine, arctangent, exponential and logarithm of the primitives,
+// rounded as + - * / are: the exact value rounded to extended precision (64
+// bits, to nearest even), then narrowed to Real48 (Narrow). So every machine
+// and every C library gives the same Real48.
+//
+// The Real48 of an exact value v changes at one point per Real48 step, half a
+// unit of the 64th bit below the halfway point between two Real48 values
+// (from there on v rounds to 64 bits onto the halfway point, which goes away
+// from zero). The primitives compute v in double with the C library, whose
+// result d is within one unit of its last place of v (glibc, musl and the BSD
+// libraries keep to that; the tests measure it). A d more than a unit away
+// from every halfway point lies on the same side of that point as v, and its
+// own narrowing is v's. The few d nearer (3 in 8192) are computed again in
+// quadruple precision.
+#ifndef KWO_ENGINE_ARITH_TRANSCENDENTAL_H_
+#define KWO_ENGINE_ARITH_TRANSCENDENTAL_H_
+
+#include <cstdint>
+#include <cstring>
+
+#include "real48.h"
+
+namespace arith {
+
+enum TTranscendental : uint8_t { tfSin, tfCos, tfArcTan, tfExp, tfLn };
+
+// Whether the double d is within one unit of its last place of a halfway
+// point between two Real48 values, where the 13 bits below the Real48's 40
+// read 0x1000 (ignoring d's sign).
+inline bool NearReal48Halfway(double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  constexpr uint64_t kDropped = (uint64_t{1} << 13) - 1, kHalfway = uint64_t{1} << 12;
+  return ((bits - (kHalfway - 1)) & kDropped) <= 2;
+}
+
+// f(x) computed in quadruple precision, rounded to extended precision and
+// narrowed (x > 0 for tfLn). libquadmath's results lie within a few units of
+// the 113th bit, about 2^-70 of a Real48 step: the chance that any of the
+// 2^48 or so Real48 arguments of a function has its value that near to the
+// point where its Real48 changes is about 2^-22.
+Narrowing NarrowPrecisely(TTranscendental f, double x, Real48* out);
+
+}  // namespace arith
+
+#endif  // KWO_ENGINE_ARITH_TRANSCENDENTAL_H_
