@@ -6,7 +6,9 @@ set -eu
 cmake=$1 build=$2 prefix=$3 source=$4
 shift 4
 rm -rf "$prefix"
-"$cmake" --install "$build" --prefix "$prefix" --component zorvel >/dev/null
+for component in libzorvel1 libzorvel-dev zorvel-calc; do
+  "$cmake" --install "$build" --prefix "$prefix" --component "$component" >/dev/null
+done
 
 libdir=$(dirname "$(find "$prefix" -name zorvel.pc)")/..
 for file in "$libdir/libzorvel.so" "$libdir/libzorvel.so.1" "$prefix/include/zorvel.h" "$prefix/bin/zorvel-calc"; do

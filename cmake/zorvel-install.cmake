@@ -1,0 +1,31 @@
+# Installs ZORVEL in three parts: the library (libzorvel1); what a C or C++
+# program builds against (libzorvel-dev: the header, zorvel.pc, the CMake
+# package and the .so link); the calculator (zorvel-calc). The installed tree
+# can be moved as a whole: zorvel.pc and the CMake package find the prefix
+# from where they lie, zorvel-calc finds the library through $ORIGIN.
+# Included from engine/CMakeLists.txt, where the targets are defined.
+include(CMakePackageConfigHelpers)
+
+file(RELATIVE_PATH zorvel_pc_prefix "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
+string(REGEX REPLACE "/$" "" zorvel_pc_prefix "${zorvel_pc_prefix}")
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/zorvel.pc.in zorvel.pc @ONLY)
+
+file(RELATIVE_PATH zorvel_bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+set_target_properties(zorvel-calc PROPERTIES INSTALL_RPATH "$ORIGIN/${zorvel_bin_to_lib}")
+
+install(TARGETS zorvel EXPORT zorvelTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libzorvel1 NAMELINK_COMPONENT libzorvel-dev
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT libzorvel-dev)
+install(TARGETS zorvel-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT zorvel-calc)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zorvel.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT libzorvel-dev)
+
+set(zorvel_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zorvel)
+install(EXPORT zorvelTargets NAMESPACE zorvel:: DESTINATION ${zorvel_cmake_dir} COMPONENT libzorvel-dev)
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/zorvelConfig.cmake.in zorvelConfig.cmake
+  INSTALL_DESTINATION ${zorvel_cmake_dir})
+get_target_property(zorvel_version zorvel VERSION)
+write_basic_package_version_file(zorvelConfigVersion.cmake
+  VERSION ${zorvel_version} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zorvelConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/zorvelConfigVersion.cmake
+  DESTINATION ${zorvel_cmake_dir} COMPONENT libzorvel-dev)

@@ -1,0 +1,66 @@
+"""Finding libzorvel and declaring its calls to ctypes."""
+import ctypes
+import ctypes.util
+import os
+import pathlib
+
+
+class Real48(ctypes.Structure):
+    """The 6 bytes of a Real48 as the C interface hands them over."""
+    _fields_ = [("w", ctypes.c_uint16 * 3)]
+
+
+ShortString = ctypes.c_uint8 * 256  # a length byte, then up to 255 characters
+_Handle = ctypes.c_int16
+_Bool = ctypes.c_uint8
+_Text = ctypes.POINTER(ctypes.c_uint8)
+
+# name: (result, arguments), as zorvel.h declares them.
+_CALLS = {
+    "CALC": (Real48, [_Text, ctypes.POINTER(_Bool)]),
+    "GETCALCERRORMSG": (None, [_Text]),
+    "MODERADIAN": (None, [_Bool]),
+    "FORMATEREAL": (None, [Real48, ctypes.c_uint8, _Text]),
+    "CREATEFORMULE": (_Handle, []),
+    "DESTROYFORMUL": (None, [ctypes.POINTER(_Handle)]),
+    "COMPILE": (None, [_Handle, _Text]),
+    "DEFVAR": (None, [_Handle, _Text, Real48]),
+    "EVAL": (None, [_Handle, ctypes.POINTER(Real48), ctypes.POINTER(_Bool)]),
+    "GETERRORMSG": (None, [_Handle, _Text]),
+    "ISVALID": (_Bool, [_Handle]),
+}
+
+_SONAME = "libzorvel.so.1"
+
+
+def _candidates():
+    """(how, path or None when nothing was found) in the order they are tried."""
+    path = os.environ.get("ZORVEL_LIBRARY")
+    if path:
+        return [("ZORVEL_LIBRARY", path)]  # a path asked for is the only one tried
+    beside = pathlib.Path(__file__).resolve().parent / _SONAME
+    return [("à côté du module", str(beside)),
+            ("ctypes.util.find_library('zorvel')", ctypes.util.find_library("zorvel"))]
+
+
+def _declare(library):
+    for name, (result, arguments) in _CALLS.items():
+        call = getattr(library, name)
+        call.restype = result
+        call.argtypes = arguments
+    return library
+
+
+def load():
+    """The library with its calls declared; ImportError saying what was tried."""
+    tried = []
+    for how, where in _candidates():
+        if where is None:
+            tried.append(f"{how} : rien trouvé")
+            continue
+        try:
+            return _declare(ctypes.CDLL(where))
+        except OSError as error:
+            tried.append(f"{how} : {error}")
+    raise ImportError("libzorvel introuvable ; essayé " + " ; ".join(tried) +
+                      ". Donnez son chemin dans la variable d'environnement ZORVEL_LIBRARY.")
