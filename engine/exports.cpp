@@ -1,5 +1,6 @@
 // The twelve exports: copies across the boundary, the answers to bad handles
-// and bad calls, and a guard so that no exception ever reaches a C caller.
+// and bad calls, and a guard wherever something may throw, so that no
+// exception ever reaches a C caller.
 #include "zorvel.h"
 
 #include <algorithm>
@@ -98,28 +99,28 @@ void COMPILE(FormulaHandle handle, const uint8_t* text) {
   Guarded([&] { formula->Compile(TextOf(text)); });
 }
 
+// DEFVAR and EVAL run at every point and can throw nothing (noexcept down
+// to the primitives): no guard.
 void DEFVAR(FormulaHandle handle, const uint8_t* name, Real48 value) {
   zorvel::TFormula* formula = zorvel::FindFormula(handle);
   if (formula == nullptr || name == nullptr) return;
-  Guarded([&] { formula->DefineVariable(TextOf(name).substr(0, zorvel::kNameLength), Inward(value)); });
+  formula->DefineVariable(TextOf(name).substr(0, zorvel::kNameLength), Inward(value));
 }
+
+namespace {
+
+void RefuseEval(Real48* value, ZBool* failed) {
+  if (value != nullptr) *value = Real48{};
+  if (failed != nullptr) *failed = 1;
+}
+
+}  // namespace
 
 void EVAL(FormulaHandle handle, Real48* value, ZBool* failed) {
   zorvel::TFormula* formula = zorvel::FindFormula(handle);
-  if (formula == nullptr || value == nullptr || failed == nullptr) {
-    if (value != nullptr) *value = Real48{};
-    if (failed != nullptr) *failed = 1;
-    return;
-  }
-  Guarded(
-      [&] {
-        *value = Outward(formula->Evaluate());
-        *failed = !formula->IsValid();
-      },
-      [&] {
-        *value = Real48{};
-        *failed = 1;
-      });
+  if (formula == nullptr || value == nullptr || failed == nullptr) return RefuseEval(value, failed);
+  *value = Outward(formula->Evaluate());
+  *failed = !formula->IsValid();
 }
 
 void GETERRORMSG(FormulaHandle handle, uint8_t result[256]) {

@@ -47,13 +47,18 @@ void TFormula::MakePlan() {
   }
 }
 
-void TFormula::DefineOtherVariable(std::string_view name, Real48 value) {
+void TFormula::DefineOtherVariable(std::string_view name, Real48 value) noexcept {
   LastVariable.Remember(name, Symbols->DefineVariable(name, value));
 }
 
-Real48 TFormula::NothingToEvaluate() {
+Real48 TFormula::NothingToEvaluate() noexcept {
   ErrorText = kNothingToDo;
   return Real48();
+}
+
+void TFormula::TakeCalcErrorText() noexcept {
+  arith::TakeCalcError();
+  ErrorText = arith::CalcErrorText();
 }
 
 TShortString TFormula::TakeErrorText() {

@@ -62,8 +62,9 @@ class TFormula {
 
   // The name (cut to 20 characters) becomes a variable holding value; the
   // compiled tree sees it at its next evaluation. The same name given again
-  // reaches its entry at once. Inline, as both run at every point.
-  void DefineVariable(std::string_view name, Real48 value) {
+  // reaches its entry at once. Inline, as both run at every point; neither
+  // allocates nor throws.
+  void DefineVariable(std::string_view name, Real48 value) noexcept {
     if (TSymbol* entry = LastVariable.Find(name)) return TSymbolTable::SetVariable(entry, value);
     DefineOtherVariable(name, value);
   }
@@ -71,10 +72,15 @@ class TFormula {
   // The tree's value, computed by its plan. A run-time error's text, or "Pas
   // de calcul à faire." when there is no tree (the value is then 0),
   // replaces the pending text.
-  Real48 Evaluate() {
-    if (!Tree) return NothingToEvaluate();
+  Real48 Evaluate() noexcept {
+    if (!Plan) return NothingToEvaluate();
     Real48 value = Plan->Run();
-    if (arith::TakeCalcError()) ErrorText = arith::CalcErrorText();
+    // TakeCalcError, with the text's copy out of line.
+    if (arith::CalcError != arith::rcNone) {
+      TakeCalcErrorText();
+    } else {
+      arith::LastCalcError = arith::rcNone;
+    }
     return value;
   }
 
@@ -91,8 +97,9 @@ class TFormula {
 
  private:
   void MakePlan();
-  void DefineOtherVariable(std::string_view name, Real48 value);
-  Real48 NothingToEvaluate();
+  void DefineOtherVariable(std::string_view name, Real48 value) noexcept;
+  Real48 NothingToEvaluate() noexcept;
+  void TakeCalcErrorText() noexcept;
 
   TLastVariable LastVariable;
 };

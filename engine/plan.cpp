@@ -169,11 +169,10 @@ Real48 TPlan::RunSteps(uint64_t* flags) {
   }
 }
 
-Real48 TPlan::Run() {
+Real48 TPlan::RunCalls() noexcept {
   // With a code already pending the walk calls nothing; it is left to decide
   // which leaves it still reads.
   if (CalcError != rcNone) return Root.Eval();
-  if (Last == nullptr) return *Value;
   if (Deferrable) {
     uint64_t flags = 0;
     Real48 r = RunSteps<true>(&flags);

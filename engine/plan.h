@@ -46,7 +46,9 @@ class TPlan {
 
   // The root's value, as root.Eval() gives it. Allocates nothing; changes
   // nothing but CalcError, the random state and the plan's scratch slots.
-  Real48 Run();
+  // Inline for a root that is a leaf, whose value is read whatever is
+  // pending.
+  Real48 Run() noexcept { return Last == nullptr ? *Value : RunCalls(); }
 
  private:
   enum TOpcode : uint8_t {
@@ -77,6 +79,8 @@ class TPlan {
   const Real48* EmitFunc(const TFuncNode& node, size_t slot);
   const Real48* EmitOp(const TOpNode& node, size_t slot);
   const Real48* Append(TStep step, size_t slot);
+
+  Real48 RunCalls() noexcept;
 
   // The steps in order, checked (each failure ends the run) or deferred
   // (deferred_primitives.h: every step runs, *flags and CalcError say
