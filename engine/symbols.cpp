@@ -49,27 +49,55 @@ TSymbolTable::~TSymbolTable() {
 TSymbol* TSymbolTable::Lookup(std::string_view name) const {
   name = name.substr(0, kNameLength);
   if (!BeginsWithCapital(name)) return nullptr;
+  if (!Index.empty()) return FindIndexed(name);
   for (TSymbol* entry = Heads[name[0] - 'A'].get(); entry != nullptr; entry = entry->Next.get()) {
     if (entry->Name == name) return entry;
   }
   return nullptr;
 }
 
+TSymbol* TSymbolTable::FindIndexed(std::string_view name) const {
+  auto found = Index.find(name);
+  return found != Index.end() ? found->second : nullptr;
+}
+
+// An entry already indexed under its name is the first: it stays.
+void TSymbolTable::AddToIndex(TSymbol* entry) { Index.emplace(entry->Name, entry); }
+
+// Without the memory for a whole index the lists are walked, as before.
+void TSymbolTable::IndexAll() {
+  try {
+    for (std::unique_ptr<TSymbol>& head : Heads) {
+      for (TSymbol* entry = head.get(); entry != nullptr; entry = entry->Next.get()) AddToIndex(entry);
+    }
+  } catch (const std::bad_alloc&) {
+    Index.clear();
+  }
+}
+
 bool TSymbolTable::Insert(std::string_view name, TSymbolKind kind, TPayload payload) {
+  return Added(name, kind, payload) != nullptr;
+}
+
+TSymbol* TSymbolTable::Added(std::string_view name, TSymbolKind kind, TPayload payload) {
   char buffer[kNameLength];
   std::string_view folded = SignificantFolded(name, buffer);
-  if (!BeginsWithCapital(folded)) return false;
+  if (!BeginsWithCapital(folded)) return nullptr;
   try {
     auto entry = std::make_unique<TSymbol>();
     entry->Name = std::string(folded);
     entry->Kind = kind;
     entry->Payload = payload;
-    std::unique_ptr<TSymbol>* tail = &Heads[entry->Name[0] - 'A'];
-    while (*tail) tail = &(*tail)->Next;
-    *tail = std::move(entry);
-    return true;
+    size_t letter = entry->Name[0] - 'A';
+    TSymbol* added = entry.get();
+    if (Index.empty() && Lengths[letter] == kWalkedLength) IndexAll();
+    if (!Index.empty()) AddToIndex(added);
+    (Tails[letter] ? Tails[letter]->Next : Heads[letter]) = std::move(entry);
+    Tails[letter] = added;
+    ++Lengths[letter];
+    return added;
   } catch (const std::bad_alloc&) {
-    return false;
+    return nullptr;
   }
 }
 
@@ -88,8 +116,7 @@ TSymbol* TSymbolTable::DefineVariable(std::string_view name, Real48 value) {
     SetVariable(entry, value);  // in place: compiled trees hold the address of Payload.Value
     return entry;
   }
-  if (!Insert(folded, skVariable, TPayload{value})) return nullptr;  // a refused name is ignored
-  return Lookup(folded);
+  return Added(folded, skVariable, TPayload{value});  // null: a refused name is ignored
 }
 
 std::unique_ptr<TSymbolTable> NewStandardTable() {

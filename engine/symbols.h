@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "arith/primitives.h"
 #include "arith/real48.h"
@@ -51,7 +52,8 @@ class TSymbolTable {
   TSymbolTable& operator=(const TSymbolTable&) = delete;
 
   // The entry of a name that is already folded (cut to 20 characters), or
-  // null when there is none or the name does not begin with 'A'..'Z'.
+  // null when there is none or the name does not begin with 'A'..'Z': the
+  // first of its letter's list to have the name.
   TSymbol* Lookup(std::string_view name) const;
 
   // Appends a new entry at the end of its letter's list, without looking for
@@ -73,6 +75,21 @@ class TSymbolTable {
   }
 
   std::unique_ptr<TSymbol> Heads[26];  // indexed by initial letter 'A'..'Z'
+
+ private:
+  // Beside the lists, so that a table of many names stays fast to look up
+  // and to add to: the last entry of each list, and, once a list has grown
+  // beyond a short walk, every name's first entry by hash.
+  static constexpr size_t kWalkedLength = 16;
+  // Insert, giving the new entry (null when refused).
+  TSymbol* Added(std::string_view name, TSymbolKind kind, TPayload payload);
+  TSymbol* FindIndexed(std::string_view name) const;
+  void AddToIndex(TSymbol* entry);
+  void IndexAll();
+
+  TSymbol* Tails[26] = {};
+  size_t Lengths[26] = {};
+  std::unordered_map<std::string_view, TSymbol*> Index;  // empty until a list is long; keys are entries' names
 };
 
 // A table holding PI and the built-in functions, or null when memory runs out.

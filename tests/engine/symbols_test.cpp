@@ -140,5 +140,58 @@ TEST(SymbolTableTest, VariablesKeepDefinitionOrderAndTheirCells) {
   }
 }
 
+// What a walk of the letter's list finds: the first entry with the name.
+TSymbol* WalkedLookup(const TSymbolTable& table, const std::string& name) {
+  for (TSymbol* s = table.Heads[name[0] - 'A'].get(); s != nullptr; s = s->Next.get()) {
+    if (s->Name == name) return s;
+  }
+  return nullptr;
+}
+
+// Tables short and long, with names inserted twice (Insert does not look):
+// every lookup finds what the walk finds, and every list keeps its order.
+TEST(SymbolTableTest, LongTablesFindWhatTheirListsHold) {
+  for (int count : {10, 17, 40, 3000}) {
+    auto table = NewStandardTable();
+    std::vector<std::string> names, added_a, probes = {"PI", "SIN", "ABS", "ARGTH", "TH", "NONE", "X0"};
+    for (int i = 0; i < count; ++i) {
+      std::string name = std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i / 26);
+      names.push_back(name);
+      ASSERT_TRUE(table->Insert(name, skVariable, TPayload{R(i)})) << name;
+      if (i % 7 == 0) {
+        ASSERT_TRUE(table->Insert(name, skConstant, TPayload{R(-i)})) << name;
+      }
+      probes.push_back(name);
+    }
+    for (int i = 0; i < count; i += 26) {
+      added_a.push_back(names[i]);
+      if (i % 7 == 0) added_a.push_back(names[i]);
+    }
+    std::vector<std::string> expected_a = {"ABS", "ARRONDI", "ARCSIN", "ARCCOS", "ARCTAN", "ARGSH", "ARGCH", "ARGTH"};
+    expected_a.insert(expected_a.end(), added_a.begin(), added_a.end());
+    EXPECT_EQ(NamesOf(*table, 'A'), expected_a) << count << " names";
+    for (const std::string& name : probes) {
+      EXPECT_EQ(table->Lookup(name), WalkedLookup(*table, name)) << name << " among " << count;
+    }
+    // A duplicate found is the variable inserted first.
+    EXPECT_EQ(table->Lookup(names[0])->Kind, skVariable) << count;
+    EXPECT_EQ(table->Lookup("NONE"), nullptr);
+  }
+}
+
+TEST(SymbolTableTest, ManyDefinitionsLandWhereTheListsSay) {
+  auto table = NewStandardTable();
+  std::vector<std::string> names;
+  for (int i = 0; i < 20000; ++i) {
+    names.push_back("V" + std::to_string(i));
+    table->DefineVariable(names.back(), R(i));
+  }
+  table->DefineVariable("v7", R(-7));  // the same entry, folded
+  EXPECT_EQ(NamesOf(*table, 'V'), names);
+  EXPECT_EQ(table->Lookup("V7")->Payload.Value, R(-7));
+  EXPECT_EQ(table->Lookup("V19999")->Payload.Value, R(19999));
+  EXPECT_EQ(table->Lookup("SIN")->Kind, skFunction);
+}
+
 }  // namespace
 }  // namespace zorvel
