@@ -1,7 +1,8 @@
-// Evaluation and compile time of the reference formulas: ZORVEL through its
+// The engines of the evaluation and compile rounds: ZORVEL through its
 // exports, and the hand-written lower bounds.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,37 +87,34 @@ class TNativeEngine {
   std::string error_;
 };
 
+// The hand-written Real48 steps, checked or deferred.
+template <bool kDeferred>
 class THandEngine {
  public:
   explicit THandEngine(const TReferenceFormula& formula) : formula_(formula) {}
   const std::string& Error() const { return error_; }
-  void Sweep(std::vector<THandValue>& ys) { formula_.HandSweep(SweepX(), ys); }
+  void Sweep(std::vector<THandValue>& ys) { (kDeferred ? formula_.DeferredSweep : formula_.HandSweep)(SweepX(), ys); }
 
  private:
   const TReferenceFormula& formula_;
   std::string error_;
 };
 
-void CompileThroughAbi(benchmark::State& state, const TReferenceFormula& formula) {
-  TAbiEngine engine(formula);
-  if (!engine.Error().empty()) {
-    state.SkipWithError(engine.Error().c_str());
-    return;
-  }
-  TShortString text(formula.Text);
-  for (auto _ : state) COMPILE(engine.Handle(), text.data());
-  if (!ISVALID(engine.Handle())) state.SkipWithError("a later compile failed");
+TCompile CompileThroughAbi(const TReferenceFormula& formula) {
+  auto engine = std::make_shared<TAbiEngine>(formula);
+  if (!engine->Error().empty()) return {engine->Error(), nullptr};
+  auto text = std::make_shared<TShortString>(formula.Text);
+  return {"", [engine, text] { COMPILE(engine->Handle(), text->data()); }};
 }
 
 }  // namespace
 
 void RegisterEngineBenchmarks() {
-  RegisterSweeps<THandValue, TAbiEngine>("zorvel_abi");
-  RegisterSweeps<double, TNativeEngine>("double");
-  RegisterSweeps<THandValue, THandEngine>("real48");
-  for (const TReferenceFormula& formula : ReferenceFormulas()) {
-    benchmark::RegisterBenchmark((std::string("compile/zorvel/") + formula.Id).c_str(), CompileThroughAbi, formula);
-  }
+  AddEngine<THandValue, TAbiEngine>("zorvel_abi");
+  AddEngine<double, TNativeEngine>("double");
+  AddEngine<THandValue, THandEngine<false>>("real48");
+  AddEngine<THandValue, THandEngine<true>>("real48_deferred");
+  Compilers().push_back({"zorvel", CompileThroughAbi});
 }
 
 }  // namespace bench

@@ -5,15 +5,20 @@
 
 namespace bench {
 
-// eval/zorvel_abi, eval/double, eval/real48, compile/zorvel.
+// The engines zorvel_abi, double, real48, real48_deferred and the compiler
+// zorvel of the rounds (sweep.h).
 void RegisterEngineBenchmarks();
-// eval/zorvel_tree.
+// The engine zorvel_tree.
 void RegisterTreeBenchmarks();
-// eval/muparser, compile/muparser (when muparser is installed).
+// The engine and the compiler muparser (when muparser is installed).
 void RegisterMuparserBenchmarks();
+// eval/rounds and compile/rounds over the engines and compilers added above.
+void RegisterRoundBenchmarks();
+// symbols/defvar_N, symbols/compile_N: a formula with N variables.
+void RegisterSymbolBenchmarks();
 // draw/frame, draw/table (with the program).
 void RegisterDrawBenchmarks();
-// process/* (with the program).
+// process/export_rounds, process/start_rounds (with the program).
 void RegisterProcessBenchmarks();
 
 }  // namespace bench

@@ -1,6 +1,9 @@
 #include "formulas.h"
 
 #include <cmath>
+#include <cstdint>
+
+#include "arith/deferred_primitives.h"
 
 namespace bench {
 
@@ -52,6 +55,57 @@ THandValue F7(Real48 x) {  // ENT(X)+FRAC(X/3)
   return HandResult(hand::Add(a, b));
 }
 
+// The same steps deferred, each with the checked form above to fall back on.
+namespace deferred = arith::deferred;
+
+Real48 D1(Real48 x, uint64_t* f) { return deferred::Car(x, f); }
+
+Real48 D2(Real48 x, uint64_t* f) {
+  Real48 a = hand::Sin(x);
+  Real48 b = hand::Exp(deferred::Div(hand::Neg(x), kFive, f));
+  return deferred::Mul(a, b, f);
+}
+
+Real48 D3(Real48 x, uint64_t* f) {
+  Real48 a = deferred::Rac(hand::Abs(x), f);
+  Real48 b = hand::Ln(deferred::Add(kOne, deferred::Car(x, f), f));
+  return deferred::Add(a, b, f);
+}
+
+Real48 D4(Real48 x, uint64_t* f) {
+  Real48 a = deferred::MulExact(kThree, deferred::WholePower(x, 3, f), f);
+  Real48 b = deferred::MulExact(kTwo, deferred::Car(x, f), f);
+  return deferred::Sub(deferred::Add(deferred::Sub(a, b, f), x, f), kSeven, f);
+}
+
+Real48 D5(Real48 x, uint64_t* f) {
+  Real48 a = hand::ArcTan(x);
+  Real48 b = deferred::Add(kOne, deferred::Car(hand::Cos(x), f), f);
+  return deferred::Div(a, b, f);
+}
+
+Real48 D6(Real48 x, uint64_t* f) { return deferred::Div(kOne, x, f); }
+
+Real48 D7(Real48 x, uint64_t* f) {
+  Real48 a = hand::Ent(x);
+  Real48 b = hand::Frac(deferred::Div(x, kThree, f));
+  return deferred::Add(a, b, f);
+}
+
+THandValue FX(Real48 x) { return HandResult(x); }
+Real48 DX(Real48 x, uint64_t*) { return x; }
+
+// The deferred form of a sample, or the checked one when a test would have
+// mattered (a transcendental step records its failure in CalcError).
+template <Real48 (*Deferred)(Real48, uint64_t*), THandValue (*Checked)(Real48)>
+THandValue DeferredOrChecked(Real48 x) {
+  uint64_t flags = 0;
+  Real48 v = Deferred(x, &flags);
+  if ((flags | static_cast<uint64_t>(arith::CalcError)) == 0) return HandResult(v);
+  arith::CalcError = arith::rcNone;
+  return Checked(x);
+}
+
 double N1(double x) { return x * x; }
 double N2(double x) { return std::sin(x) * std::exp(-x / 5); }
 double N3(double x) { return std::sqrt(std::fabs(x)) + std::log(1 + x * x); }
@@ -71,24 +125,38 @@ void NativeSweep(const std::vector<double>& xs, std::vector<double>& ys) {
   for (size_t i = 0; i < xs.size(); ++i) ys[i] = Fn(xs[i]);
 }
 
+double NX(double x) { return x; }
+
 template <THandValue (*Fn)(Real48)>
 void HandSweep(const std::vector<Real48>& xs, std::vector<THandValue>& ys) {
   for (size_t i = 0; i < xs.size(); ++i) ys[i] = Fn(xs[i]);
+}
+
+template <Real48 (*Deferred)(Real48, uint64_t*), THandValue (*Checked)(Real48)>
+void DeferredSweep(const std::vector<Real48>& xs, std::vector<THandValue>& ys) {
+  HandSweep<DeferredOrChecked<Deferred, Checked>>(xs, ys);
 }
 
 }  // namespace
 
 const std::vector<TReferenceFormula>& ReferenceFormulas() {
   static const std::vector<TReferenceFormula> formulas = {
-      {"F1", "X\xB2", "x^2", NativeSweep<N1>, HandSweep<F1>},
-      {"F2", "SIN(X)*EXP(-X/5)", "sin(x)*exp(-x/5)", NativeSweep<N2>, HandSweep<F2>},
-      {"F3", "RAC(ABS(X))+LN(1+X\xB2)", "sqrt(abs(x))+ln(1+x^2)", NativeSweep<N3>, HandSweep<F3>},
-      {"F4", "3X^3-2X\xB2+X-7", "3*x^3-2*x^2+x-7", NativeSweep<N4>, HandSweep<F4>},
-      {"F5", "ARCTAN(X)/(1+CAR(COS(X)))", "atan(x)/(1+cos(x)^2)", NativeSweep<N5>, HandSweep<F5>},
-      {"F6", "1/X", "1/x", NativeSweep<N6>, HandSweep<F6>},
-      {"F7", "ENT(X)+FRAC(X/3)", "floor(x)+(x/3-trunc(x/3))", NativeSweep<N7>, HandSweep<F7>},
+      {"F1", "X\xB2", "x^2", NativeSweep<N1>, HandSweep<F1>, DeferredSweep<D1, F1>},
+      {"F2", "SIN(X)*EXP(-X/5)", "sin(x)*exp(-x/5)", NativeSweep<N2>, HandSweep<F2>, DeferredSweep<D2, F2>},
+      {"F3", "RAC(ABS(X))+LN(1+X\xB2)", "sqrt(abs(x))+ln(1+x^2)", NativeSweep<N3>, HandSweep<F3>,
+       DeferredSweep<D3, F3>},
+      {"F4", "3X^3-2X\xB2+X-7", "3*x^3-2*x^2+x-7", NativeSweep<N4>, HandSweep<F4>, DeferredSweep<D4, F4>},
+      {"F5", "ARCTAN(X)/(1+CAR(COS(X)))", "atan(x)/(1+cos(x)^2)", NativeSweep<N5>, HandSweep<F5>,
+       DeferredSweep<D5, F5>},
+      {"F6", "1/X", "1/x", NativeSweep<N6>, HandSweep<F6>, DeferredSweep<D6, F6>},
+      {"F7", "ENT(X)+FRAC(X/3)", "floor(x)+(x/3-trunc(x/3))", NativeSweep<N7>, HandSweep<F7>, DeferredSweep<D7, F7>},
   };
   return formulas;
+}
+
+const TReferenceFormula& FixedCostFormula() {
+  static const TReferenceFormula x = {"X", "X", "x", NativeSweep<NX>, HandSweep<FX>, DeferredSweep<DX, FX>};
+  return x;
 }
 
 const std::vector<Real48>& SweepX() {

@@ -19,9 +19,15 @@ struct TReferenceFormula {
   // in double, and in the engine's Real48 steps.
   void (*NativeSweep)(const std::vector<double>& xs, std::vector<double>& ys);
   void (*HandSweep)(const std::vector<Real48>& xs, std::vector<THandValue>& ys);
+  // The same Real48 steps with their tests deferred (arith/deferred_primitives.h):
+  // one branch per sample sends the flagged ones back through HandSweep's form.
+  void (*DeferredSweep)(const std::vector<Real48>& xs, std::vector<THandValue>& ys);
 };
 
+// F1..F7, over which the geometric means are taken.
 const std::vector<TReferenceFormula>& ReferenceFormulas();
+// The formula X: what an evaluation costs beside its arithmetic.
+const TReferenceFormula& FixedCostFormula();
 
 // 1921 evenly spaced x from -8 to 8, each the Real48 nearest to -8 + i / 120.
 constexpr int kSweepSamples = 1921;

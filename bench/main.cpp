@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
 #ifdef KWO_BENCH_MUPARSER
   bench::RegisterMuparserBenchmarks();
 #endif
+  bench::RegisterRoundBenchmarks();
+  bench::RegisterSymbolBenchmarks();
 #ifdef KWO_BENCH_APP
   bench::RegisterDrawBenchmarks();
   bench::RegisterProcessBenchmarks();

@@ -3,6 +3,7 @@
 #include <muParser.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,20 +61,18 @@ class TMuparserEngine {
   std::string error_;
 };
 
-void CompileMuparser(benchmark::State& state, const TReferenceFormula& formula) {
-  TMuparser parser;
-  std::string error;
-  for (auto _ : state) error = parser.Compile(formula.MuparserText);
-  if (!error.empty()) state.SkipWithError(error.c_str());
+TCompile CompileMuparser(const TReferenceFormula& formula) {
+  auto parser = std::make_shared<TMuparser>();
+  std::string text = formula.MuparserText;
+  std::string problem = parser->Compile(text);
+  return {problem, [parser, text] { parser->Compile(text); }};
 }
 
 }  // namespace
 
 void RegisterMuparserBenchmarks() {
-  RegisterSweeps<double, TMuparserEngine>("muparser");
-  for (const TReferenceFormula& formula : ReferenceFormulas()) {
-    benchmark::RegisterBenchmark((std::string("compile/muparser/") + formula.Id).c_str(), CompileMuparser, formula);
-  }
+  AddEngine<double, TMuparserEngine>("muparser");
+  Compilers().push_back({"muparser", CompileMuparser});
 }
 
 }  // namespace bench

@@ -1,9 +1,12 @@
-// The whole program as a user starts it: the picture export of the reference
-// frame, the start until the main window is shown, and gnuplot's png
-// terminal drawing the same picture, for comparison.
+// The whole program as a user starts it, each measure in rounds beside what
+// it is compared with: the picture export of the reference frame beside
+// gnuplot's png terminal drawing the same picture (and its peak memory beside
+// a bare offscreen Qt program's), the start until the main window is shown
+// beside a bare Qt main window's.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,10 +14,13 @@
 #include <QFile>
 
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engines.h"
+#include "rounds.h"
 
 #ifdef KWO_BENCH_X11
 #include <X11/Xlib.h>
@@ -59,36 +65,63 @@ class TChild {
   // The exit status, or -1 when the child did not exit normally.
   int Wait() {
     int status = 0;
-    waitpid(pid_, &status, 0);
+    rusage usage{};
+    wait4(pid_, &status, 0, &usage);
     pid_ = 0;
+    peak_kb_ = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // The child's peak resident memory, once it has been waited for.
+  long PeakKb() const { return peak_kb_; }
 
  private:
   pid_t pid_ = 0;
+  long peak_kb_ = 0;
 };
 
 QString TempPath(const char* name) { return QDir::tempPath() + "/kwo-bench-" + name; }
 
-// Times the program from its start to its end, which must be a success.
-void MeasureRun(benchmark::State& state, const std::vector<std::string>& args,
-                const std::vector<std::string>& variables, const char* what) {
-  for (auto _ : state) {
-    TChild child(args, variables);
-    if (!child.Started() || child.Wait() != 0) return state.SkipWithError(what);
+constexpr int kProcessRounds = 15;
+
+// One run of a program, which must succeed: its time in ns, its peak memory
+// kept in *peak_kb. A failure is kept in *problem and gives no time.
+double TimedRun(const std::vector<std::string>& args, const std::vector<std::string>& variables, const char* what,
+                std::string* problem, double* peak_kb = nullptr) {
+  auto start = std::chrono::steady_clock::now();
+  TChild child(args, variables);
+  if (!child.Started() || child.Wait() != 0) {
+    *problem = what;
+    return NAN;
   }
+  if (peak_kb) *peak_kb = child.PeakKb();
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
 }
 
-void ExportPng(benchmark::State& state) {
-  const QString png = TempPath("export.png");
-  MeasureRun(state,
-             {KWO_PROGRAM, "--export-png", png.toStdString(), "--size", "1920x1080", KWO_BENCH_DOCUMENT},
-             {"QT_QPA_PLATFORM=offscreen"}, "kwo --export-png failed");
-  QFile::remove(png);
+// The rounds of a process benchmark: ns and ratios published as for the
+// engines, the peak memories as "kb:<key>" (medians).
+void Publish(benchmark::State& state, const std::vector<TContender>& contenders,
+             const std::vector<std::vector<double>>& ns, const std::map<std::string, std::vector<double>>& kb,
+             const std::string& problem) {
+  if (!problem.empty()) return state.SkipWithError(problem.c_str());
+  double total = 0;
+  for (size_t c = 0; c < contenders.size(); ++c) {
+    std::vector<double> column, ratio;
+    for (const std::vector<double>& round : ns) {
+      column.push_back(round[c]);
+      ratio.push_back(round[0] / round[c]);
+      total += round[c];
+    }
+    PublishNs(state, contenders[c].Key, SpreadOf(column));
+    if (c > 0) PublishRatio(state, contenders[0].Key + "/" + contenders[c].Key, SpreadOf(ratio));
+  }
+  for (const auto& [key, peaks] : kb) state.counters["kb:" + key] = SpreadOf(peaks).Median;
+  state.SetIterationTime(total * 1e-9);
 }
 
-void GnuplotPng(benchmark::State& state) {
-  const QString script = TempPath("gnuplot.gp"), png = TempPath("gnuplot.png");
+// kwo --export-png against gnuplot's png terminal drawing the same picture,
+// and the peak memory of the export against a bare offscreen Qt program's.
+void ExportRounds(benchmark::State& state) {
+  const QString script = TempPath("gnuplot.gp"), png = TempPath("gnuplot.png"), export_png = TempPath("export.png");
   QFile file(script);
   if (!file.open(QIODevice::WriteOnly)) return state.SkipWithError("cannot write the gnuplot script");
   file.write(("set terminal png size 1920,1080\n"
@@ -97,9 +130,38 @@ void GnuplotPng(benchmark::State& state) {
               "set grid\nset xzeroaxis\nset yzeroaxis\nunset key\n"
               "plot sin(x)*exp(-x/5), x**2/4, sqrt(abs(x)), 1/x\n").c_str());
   file.close();
-  MeasureRun(state, {"gnuplot", script.toStdString()}, {}, "gnuplot is not installed (Debian's gnuplot-nox)");
+  std::string problem;
+  std::map<std::string, std::vector<double>> kb;
+  double peak = 0;
+  auto with_peak = [&](const char* key, double ns) {
+    kb[key].push_back(peak);
+    return ns;
+  };
+  const std::vector<std::string> offscreen = {"QT_QPA_PLATFORM=offscreen"};
+  std::vector<TContender> contenders = {
+      {"export_png",
+       [&] {
+         return with_peak("export_png", TimedRun({KWO_PROGRAM, "--export-png", export_png.toStdString(), "--size",
+                                                  "1920x1080", KWO_BENCH_DOCUMENT},
+                                                 offscreen, "kwo --export-png failed", &problem, &peak));
+       }},
+      {"gnuplot_png",
+       [&] {
+         return TimedRun({"gnuplot", script.toStdString()}, {}, "gnuplot is not installed (Debian's gnuplot-nox)",
+                         &problem);
+       }},
+      {"bare_offscreen",
+       [&] {
+         return with_peak("bare_offscreen",
+                          TimedRun({KWO_BARE_QT, "offscreen"}, offscreen, "the bare Qt program failed", &problem, &peak));
+       }},
+  };
+  std::vector<std::vector<double>> ns;
+  for (auto _ : state) ns = RunRounds(contenders, kProcessRounds);
+  Publish(state, contenders, ns, kb, problem);
   QFile::remove(script);
   QFile::remove(png);
+  QFile::remove(export_png);
 }
 
 #ifdef KWO_BENCH_X11
@@ -118,31 +180,48 @@ bool WaitForMappedWindow(Display* display) {
   return false;
 }
 
-void StartShown(benchmark::State& state) {
+// The time from a program's start until its window is mapped; the program
+// is ended then.
+double TimeUntilShown(Display* display, const std::vector<std::string>& args, std::string* problem) {
+  auto start = std::chrono::steady_clock::now();
+  TChild child(args, {"QT_QPA_PLATFORM=xcb"});
+  if (!child.Started() || !WaitForMappedWindow(display)) {
+    *problem = args[0] + " did not show its window";
+    return NAN;
+  }
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+// kwo's start against a bare Qt 6 main window with a three-menu bar.
+void StartRounds(benchmark::State& state) {
   static Display* const display = XOpenDisplay(nullptr);  // kept open: see the windows of every run
   if (!display) return state.SkipWithError("no X display (bench/run runs under xvfb-run)");
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, True);
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    TChild child({KWO_PROGRAM, KWO_BENCH_DOCUMENT}, {"QT_QPA_PLATFORM=xcb"});
-    if (!child.Started() || !WaitForMappedWindow(display)) {
-      state.SkipWithError("kwo did not show its window");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+  std::string problem;
+  std::vector<TContender> contenders = {
+      {"start_shown", [&] { return TimeUntilShown(display, {KWO_PROGRAM, KWO_BENCH_DOCUMENT}, &problem); }},
+      {"bare_window", [&] { return TimeUntilShown(display, {KWO_BARE_QT, "window"}, &problem); }},
+  };
+  std::vector<std::vector<double>> ns;
+  for (auto _ : state) ns = RunRounds(contenders, kProcessRounds);
+  Publish(state, contenders, ns, {}, problem);
 }
 #endif
 
 }  // namespace
 
 void RegisterProcessBenchmarks() {
-  benchmark::RegisterBenchmark("process/export_png", ExportPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("process/export_rounds", ExportRounds)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
 #ifdef KWO_BENCH_X11
-  benchmark::RegisterBenchmark("process/start_shown", StartShown)->Unit(benchmark::kMillisecond)->UseManualTime();
+  benchmark::RegisterBenchmark("process/start_rounds", StartRounds)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
 #endif
-  benchmark::RegisterBenchmark("process/gnuplot_png", GnuplotPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }  // namespace bench

@@ -11,7 +11,7 @@ namespace bench {
 namespace {
 
 struct TColumn {
-  const char* Key;    // the part of the benchmark name, "eval/<Key>/F1"
+  const char* Key;  // the engine's key, "eval/<Key>/F1"
   const char* Title;
 };
 
@@ -19,11 +19,25 @@ const TColumn kEvalColumns[] = {
     {"zorvel_abi", "ZORVEL ABI"}, {"zorvel_tree", "ZORVEL tree"}, {"muparser", "muparser"},
     {"double", "C++ double"},     {"real48", "C++ Real48"},
 };
+// The ratios, each taken per round: "<engine>/<base>".
+const TColumn kEvalRatios[] = {
+    {"zorvel_abi/muparser", "ABI/mu"}, {"zorvel_tree/muparser", "tree/mu"},
+    {"zorvel_abi/real48", "ABI/R48"},  {"zorvel_tree/real48", "tree/R48"},
+};
+const TColumn kDeferredColumn = {"real48_deferred", "R48 deferred"};
+const TColumn kDeferredRatio = {"zorvel_tree/real48_deferred", "tree/R48d"};
 const TColumn kCompileColumns[] = {{"zorvel", "ZORVEL"}, {"muparser", "muparser"}};
+const TColumn kCompileRatio = {"zorvel/muparser", "ZORVEL/mu"};
+
+constexpr const char* kMean = "geometric mean";
 
 // The export goal when gnuplot is not there to measure: half of the 75 ms
 // that its png terminal needed for the same picture on the reference machine.
 constexpr double kGnuplotElsewhereMs = 75;
+// The picture of the export, and what its peak memory may exceed a bare
+// offscreen Qt program's by.
+constexpr double kExportPixels = 1920.0 * 1080.0;
+constexpr double kExportBytesPerPixel = 2;
 
 double UnitNanoseconds(benchmark::TimeUnit unit) {
   switch (unit) {
@@ -59,20 +73,41 @@ std::string Title(const char* title, int width) {
   return buffer;
 }
 
+// low..high of a ratio, right-aligned.
+std::string Range(std::optional<TSpread> spread, int width) {
+  if (!spread) return Title("-", width);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.2f..%.2f", spread->Low, spread->High);
+  return Title(buffer, width);
+}
+
 std::optional<double> Ratio(std::optional<double> a, std::optional<double> b) {
   if (!a || !b || *b == 0) return std::nullopt;
   return *a / *b;
 }
 
+std::optional<double> Median(std::optional<TSpread> spread) {
+  if (!spread) return std::nullopt;
+  return spread->Median;
+}
+
 std::string Verdict(std::optional<double> value, std::optional<double> limit) {
   if (!value || !limit) return "not measured";
-  return *value <= *limit ? "met" : "NOT met";
+  char figures[64];
+  std::snprintf(figures, sizeof figures, "%.3g (limit %.3g): ", *value, *limit);
+  return figures + std::string(*value <= *limit ? "met" : "NOT met");
 }
 
 }  // namespace
 
 void TSummaryReporter::ReportRuns(const std::vector<Run>& runs) {
-  ConsoleReporter::ReportRuns(runs);
+  std::vector<Run> shown = runs;
+  for (Run& run : shown) {
+    for (auto it = run.counters.begin(); it != run.counters.end();) {
+      it = it->first.find(':') != std::string::npos ? run.counters.erase(it) : std::next(it);
+    }
+  }
+  ConsoleReporter::ReportRuns(shown);
   for (const Run& run : runs) {
     if (run.run_type != Run::RT_Iteration) continue;
     const std::string& name = run.run_name.function_name;  // without /real_time and the like
@@ -80,115 +115,198 @@ void TSummaryReporter::ReportRuns(const std::vector<Run>& runs) {
       errors_[name] = run.error_message;
       continue;
     }
-    auto per_eval = run.counters.find("per_eval");
-    nanoseconds_[name] = per_eval != run.counters.end() ? per_eval->second.value * 1e9
-                                                        : run.GetAdjustedRealTime() * UnitNanoseconds(run.time_unit);
+    if (!run.report_label.empty()) errors_[name] = run.report_label;
+    std::string group = name.substr(0, name.find('/'));
+    bool rounds = false;
+    for (const auto& [counter, value] : run.counters) {
+      size_t colon = counter.find(':');
+      if (colon == std::string::npos) continue;
+      rounds = true;
+      std::string kind = counter.substr(0, colon), rest = counter.substr(colon + 1);
+      if (kind == "ns") {
+        nanoseconds_[group + "/" + rest] = value;
+      } else if (kind == "ratio") {
+        size_t last = rest.rfind(':');
+        TSpread& spread = ratios_[group + "/" + rest.substr(0, last)];
+        std::string part = rest.substr(last + 1);
+        (part == "median" ? spread.Median : part == "low" ? spread.Low : spread.High) = value;
+      } else {
+        figures_[group + "/" + counter] = value;
+      }
+    }
+    if (!rounds) nanoseconds_[name] = run.GetAdjustedRealTime() * UnitNanoseconds(run.time_unit);
   }
 }
 
 namespace {
 
-// The results of the run by name, in nanoseconds.
+// The results of the run by name.
 class TResults {
  public:
-  explicit TResults(const std::map<std::string, double>& ns) : ns_(ns) {}
+  TResults(const std::map<std::string, double>& ns, const std::map<std::string, TSpread>& ratios,
+           const std::map<std::string, double>& figures)
+      : ns_(ns), ratios_(ratios), figures_(figures) {}
 
-  std::optional<double> Ns(const std::string& name) const {
-    auto it = ns_.find(name);
-    if (it == ns_.end()) return std::nullopt;
-    return it->second;
-  }
+  std::optional<double> Ns(const std::string& name) const { return Find(ns_, name); }
   std::optional<double> Ms(const std::string& name) const {
     std::optional<double> ns = Ns(name);
     if (!ns) return std::nullopt;
     return *ns / 1e6;
   }
-  // Over F1..F7 of "<prefix><formula id>", when all were measured.
-  std::optional<double> GeometricMean(const std::string& prefix) const {
-    double log_sum = 0;
-    for (const TReferenceFormula& formula : ReferenceFormulas()) {
-      std::optional<double> ns = Ns(prefix + formula.Id);
-      if (!ns || *ns <= 0) return std::nullopt;
-      log_sum += std::log(*ns);
-    }
-    return std::exp(log_sum / ReferenceFormulas().size());
-  }
+  std::optional<TSpread> RatioSpread(const std::string& name) const { return Find(ratios_, name); }
+  std::optional<double> Figure(const std::string& name) const { return Find(figures_, name); }
 
  private:
+  template <typename T>
+  static std::optional<T> Find(const std::map<std::string, T>& map, const std::string& name) {
+    auto it = map.find(name);
+    if (it == map.end()) return std::nullopt;
+    return it->second;
+  }
+
   const std::map<std::string, double>& ns_;
+  const std::map<std::string, TSpread>& ratios_;
+  const std::map<std::string, double>& figures_;
 };
 
 constexpr size_t kLabel = 30, kWideLabel = 48;
 
-// row(title, value_of) for each formula, then for the geometric means;
-// value_of(key) is the figure of "<group><key>/<formula id>".
+// row(title, id) for each formula, the geometric mean, then (with_x) the
+// formula X, which is not in the mean.
 template <typename Row>
-void FormulaRows(const TResults& results, const std::string& group, Row row) {
-  for (const TReferenceFormula& formula : ReferenceFormulas()) {
-    row(std::string(formula.Id) + " " + Utf8Of(formula.Text),
-        [&](const std::string& key) { return results.Ns(group + key + "/" + formula.Id); });
-  }
-  row("geometric mean", [&](const std::string& key) { return results.GeometricMean(group + key + "/"); });
+void FormulaRows(bool with_x, Row row) {
+  for (const TReferenceFormula& formula : ReferenceFormulas()) row(std::string(formula.Id) + " " + Utf8Of(formula.Text), formula.Id);
+  row(kMean, kMean);
+  if (with_x) row(std::string(FixedCostFormula().Id) + " (the fixed cost)", FixedCostFormula().Id);
 }
 
 void PrintEvaluation(const TResults& results, std::ostream& out) {
-  out << "\nEvaluation over " << kSweepSamples << " x from -8 to 8, ns per sample\n" << Pad("", kLabel);
+  out << "\nEvaluation over " << kSweepSamples
+      << " x from -8 to 8, ns per sample (medians over the rounds; ratios taken per round)\n"
+      << Pad("", kLabel);
   for (const TColumn& c : kEvalColumns) out << Title(c.Title, 12);
-  for (const char* ratio : {"ABI/mu", "tree/mu", "ABI/R48", "tree/R48"}) out << Title(ratio, 9);
-  out << '\n';
-  FormulaRows(results, "eval/", [&](const std::string& title, auto value_of) {
+  for (const TColumn& c : kEvalRatios) out << Title(c.Title, 9);
+  out << Title(kDeferredColumn.Title, 14) << Title(kDeferredRatio.Title, 10) << '\n';
+  FormulaRows(true, [&](const std::string& title, const std::string& id) {
     out << Pad(title, kLabel);
-    for (const TColumn& c : kEvalColumns) out << Number(value_of(c.Key), 12);
-    for (const char* base : {"muparser", "real48"}) {
-      for (const char* zorvel : {"zorvel_abi", "zorvel_tree"}) out << Number(Ratio(value_of(zorvel), value_of(base)), 9);
+    for (const TColumn& c : kEvalColumns) out << Number(results.Ns(std::string("eval/") + c.Key + "/" + id), 12);
+    for (const TColumn& c : kEvalRatios) {
+      out << Number(Median(results.RatioSpread(std::string("eval/") + c.Key + "/" + id)), 9);
     }
-    out << '\n';
+    out << Number(results.Ns(std::string("eval/") + kDeferredColumn.Key + "/" + id), 14)
+        << Number(Median(results.RatioSpread(std::string("eval/") + kDeferredRatio.Key + "/" + id)), 10) << '\n';
+  });
+  out << "\nRange of the ratios over the rounds\n" << Pad("", kLabel);
+  for (const TColumn& c : kEvalRatios) out << Title(c.Title, 12);
+  out << Title(kDeferredRatio.Title, 12) << '\n';
+  FormulaRows(true, [&](const std::string& title, const std::string& id) {
+    out << Pad(title, kLabel);
+    for (const TColumn& c : kEvalRatios) out << Range(results.RatioSpread(std::string("eval/") + c.Key + "/" + id), 12);
+    out << Range(results.RatioSpread(std::string("eval/") + kDeferredRatio.Key + "/" + id), 12) << '\n';
   });
 }
 
 void PrintCompile(const TResults& results, std::ostream& out) {
   out << "\nCompile, ns per formula (ZORVEL: COMPILE; muparser: SetExpr and the first Eval)\n" << Pad("", kLabel);
   for (const TColumn& c : kCompileColumns) out << Title(c.Title, 12);
-  out << Title("ZORVEL/mu", 12) << '\n';
-  FormulaRows(results, "compile/", [&](const std::string& title, auto value_of) {
+  out << Title(kCompileRatio.Title, 12) << Title("range", 12) << '\n';
+  FormulaRows(false, [&](const std::string& title, const std::string& id) {
     out << Pad(title, kLabel);
-    for (const TColumn& c : kCompileColumns) out << Number(value_of(c.Key), 12);
-    out << Number(Ratio(value_of("zorvel"), value_of("muparser")), 12) << '\n';
+    for (const TColumn& c : kCompileColumns) out << Number(results.Ns(std::string("compile/") + c.Key + "/" + id), 12);
+    std::optional<TSpread> ratio = results.RatioSpread(std::string("compile/") + kCompileRatio.Key + "/" + id);
+    out << Number(Median(ratio), 12, 3) << Range(ratio, 12) << '\n';
   });
 }
 
+void PrintVariables(const TResults& results, std::ostream& out) {
+  out << "\nMany variables, ns per name (DEFVAR of each new name; COMPILE of a text naming them all)\n";
+  for (const char* n : {"10000", "100000"}) {
+    out << Pad(std::string("DEFVAR, ") + n + " names", kWideLabel) << Number(results.Ns(std::string("symbols/defvar_") + n))
+        << '\n'
+        << Pad(std::string("COMPILE, ") + n + " names", kWideLabel)
+        << Number(results.Ns(std::string("symbols/compile_") + n)) << '\n';
+  }
+}
+
 void PrintDrawing(const TResults& results, std::ostream& out) {
-  out << "\nDrawing and whole process, ms\n"
+  out << "\nDrawing and whole process, ms (processes: medians over the rounds)\n"
       << Pad("frame 1920x1080, 4 curves", kWideLabel) << Number(results.Ms("draw/frame"), 10, 3) << '\n'
       << Pad("table 100 rows x 4 formulas", kWideLabel) << Number(results.Ms("draw/table"), 10, 3) << '\n'
       << Pad("kwo --export-png, that frame", kWideLabel) << Number(results.Ms("process/export_png")) << '\n'
+      << Pad("gnuplot png terminal, same picture", kWideLabel) << Number(results.Ms("process/gnuplot_png")) << '\n'
       << Pad("kwo start until its window is mapped", kWideLabel) << Number(results.Ms("process/start_shown"))
       << '\n'
-      << Pad("gnuplot png terminal, same picture", kWideLabel) << Number(results.Ms("process/gnuplot_png")) << '\n';
+      << Pad("bare Qt main window, three menus, until mapped", kWideLabel)
+      << Number(results.Ms("process/bare_window")) << '\n'
+      << Pad("peak memory of the export, MB", kWideLabel)
+      << Number(Ratio(results.Figure("process/kb:export_png"), 1024.0)) << '\n'
+      << Pad("peak memory of a bare offscreen Qt program, MB", kWideLabel)
+      << Number(Ratio(results.Figure("process/kb:bare_offscreen"), 1024.0)) << '\n';
+}
+
+// Per name, DEFVAR and COMPILE take no longer with 10 times as many
+// variables (twice as long allowed, for the caches).
+std::optional<double> Growth(const TResults& results, const char* what) {
+  return Ratio(results.Ns(std::string("symbols/") + what + "_100000"), results.Ns(std::string("symbols/") + what + "_10000"));
 }
 
 void PrintGoals(const TResults& results, std::ostream& out) {
   std::optional<double> gnuplot = results.Ms("process/gnuplot_png");
-  std::optional<double> mu = results.GeometricMean("eval/muparser/");
+  std::optional<double> mu = results.Ns("eval/muparser/geometric mean");
+  std::optional<double> worst_abi;
+  for (const TReferenceFormula& formula : ReferenceFormulas()) {
+    std::optional<double> r = Median(results.RatioSpread(std::string("eval/zorvel_abi/muparser/") + formula.Id));
+    if (!r) {
+      worst_abi.reset();
+      break;
+    }
+    worst_abi = worst_abi ? std::max(*worst_abi, *r) : *r;
+  }
+  std::optional<double> bare_kb = results.Figure("process/kb:bare_offscreen");
+  std::optional<double> allowed_kb;
+  if (bare_kb) allowed_kb = *bare_kb + kExportPixels * kExportBytesPerPixel / 1024;
   out << "\nGoals\n"
       << Pad("ZORVEL ABI geometric mean <= muparser's", kWideLabel)
-      << Verdict(results.GeometricMean("eval/zorvel_abi/"), mu) << '\n'
+      << Verdict(results.Ns("eval/zorvel_abi/geometric mean"), mu) << '\n'
       << Pad("ZORVEL tree geometric mean <= muparser's", kWideLabel)
-      << Verdict(results.GeometricMean("eval/zorvel_tree/"), mu) << '\n'
+      << Verdict(results.Ns("eval/zorvel_tree/geometric mean"), mu) << '\n'
       << Pad("ZORVEL compile <= muparser's (geometric mean)", kWideLabel)
-      << Verdict(results.GeometricMean("compile/zorvel/"), results.GeometricMean("compile/muparser/")) << '\n'
+      << Verdict(results.Ns("compile/zorvel/geometric mean"), results.Ns("compile/muparser/geometric mean")) << '\n'
       << Pad("frame <= 2 ms", kWideLabel) << Verdict(results.Ms("draw/frame"), 2.0) << '\n'
       << Pad(gnuplot ? "export <= half of gnuplot's (this run)" : "export <= 37.5 ms (gnuplot not installed)",
              kWideLabel)
-      << Verdict(results.Ms("process/export_png"), (gnuplot ? *gnuplot : kGnuplotElsewhereMs) / 2) << '\n';
+      << Verdict(results.Ms("process/export_png"), (gnuplot ? *gnuplot : kGnuplotElsewhereMs) / 2) << '\n'
+      << Pad("ABI/muparser geometric mean <= 0.8", kWideLabel)
+      << Verdict(Median(results.RatioSpread("eval/zorvel_abi/muparser/geometric mean")), 0.8) << '\n'
+      << Pad("ABI/muparser of every formula <= 1.5", kWideLabel) << Verdict(worst_abi, 1.5) << '\n'
+      << Pad("X through DEFVAR + EVAL <= 4 ns per sample", kWideLabel)
+      << Verdict(results.Ns("eval/zorvel_abi/X"), 4.0) << '\n'
+      << Pad("tree/R48 geometric mean <= 1.25", kWideLabel)
+      << Verdict(Median(results.RatioSpread("eval/zorvel_tree/real48/geometric mean")), 1.25) << '\n'
+      << Pad("deferred hand-written form measured", kWideLabel)
+      << Verdict(results.Ns("eval/real48_deferred/geometric mean") ? std::optional<double>(0) : std::nullopt, 0.0)
+      << '\n'
+      << Pad("compile/muparser geometric mean <= 0.05", kWideLabel)
+      << Verdict(Median(results.RatioSpread("compile/zorvel/muparser/geometric mean")), 0.05) << '\n'
+      << Pad("DEFVAR per name, 100000 / 10000 names <= 2", kWideLabel) << Verdict(Growth(results, "defvar"), 2.0)
+      << '\n'
+      << Pad("COMPILE per name, 100000 / 10000 names <= 2", kWideLabel) << Verdict(Growth(results, "compile"), 2.0)
+      << '\n'
+      << Pad("start / bare Qt main window <= 1.1", kWideLabel)
+      << Verdict(Median(results.RatioSpread("process/start_shown/bare_window")), 1.1) << '\n'
+      << Pad("export / gnuplot <= 0.6", kWideLabel)
+      << Verdict(Median(results.RatioSpread("process/export_png/gnuplot_png")), 0.6) << '\n'
+      << Pad("export peak memory <= bare + 2 B/pixel, KB", kWideLabel)
+      << Verdict(results.Figure("process/kb:export_png"), allowed_kb) << '\n';
 }
 
 }  // namespace
 
 void TSummaryReporter::PrintSummary(std::ostream& out) const {
-  TResults results(nanoseconds_);
+  TResults results(nanoseconds_, ratios_, figures_);
   PrintEvaluation(results, out);
   PrintCompile(results, out);
+  PrintVariables(results, out);
   PrintDrawing(results, out);
   PrintGoals(results, out);
   if (!errors_.empty()) out << "\nNot measured\n";

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "rounds.h"
+
 namespace bench {
 
-// The console report as usual, and each result kept by name: nanoseconds per
-// sample for the sweeps (counter per_eval), per iteration for the rest.
+// The console report as usual (without the rounds' many counters), and each
+// result kept by name: for a rounds benchmark "<group>/<key>" per counter
+// (rounds.h), for any other nanoseconds per iteration under its own name.
 class TSummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
@@ -22,6 +25,8 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> nanoseconds_;
+  std::map<std::string, TSpread> ratios_;
+  std::map<std::string, double> figures_;  // other counters: "<group>/<name>"
   std::map<std::string, std::string> errors_;
 };
 

@@ -1,9 +1,13 @@
-// Measuring one engine over the sweep of a reference formula.
+// The engines that evaluate the reference formulas, and how each is made
+// ready to be timed: its results checked against the reference first (a
+// wrong result is reported, not timed), then whole sweeps timed.
 #ifndef KWO_BENCH_SWEEP_H_
 #define KWO_BENCH_SWEEP_H_
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,42 +15,69 @@
 
 namespace bench {
 
-// Checks the engine's results against the reference first (a wrong result
-// is reported, not timed), then times whole sweeps; the counter per_eval is
-// the time per sample. Engine: void Sweep(std::vector<Value>& ys).
+// One engine on one formula.
+class TSweeper {
+ public:
+  virtual ~TSweeper() = default;
+  // Empty when the engine can run the formula and gives the reference's
+  // results; otherwise why not.
+  virtual const std::string& Problem() const = 0;
+  // One sweep of the 1921 samples.
+  virtual void Sweep() = 0;
+};
+
+using TSweeperMaker = std::function<std::unique_ptr<TSweeper>(const TReferenceFormula&)>;
+
+struct TEngine {
+  std::string Key;  // "zorvel_abi", "muparser", ...
+  TSweeperMaker Make;
+};
+
+// The engines in the order they are timed in each round.
+std::vector<TEngine>& Engines();
+
+// Engine: built from a formula, says why it cannot run through Error(),
+// and has void Sweep(std::vector<Value>& ys).
 template <typename Value, typename Engine>
-void MeasureSweep(benchmark::State& state, const TReferenceFormula& formula, Engine& engine) {
-  std::vector<Value> ys(kSweepSamples);
-  engine.Sweep(ys);
-  std::string mismatch = Mismatch(formula, ys);
-  if (!mismatch.empty()) {
-    state.SkipWithError(mismatch.c_str());
-    return;
+class TSweeperOf final : public TSweeper {
+ public:
+  explicit TSweeperOf(const TReferenceFormula& formula) : engine_(formula), ys_(kSweepSamples) {
+    problem_ = engine_.Error();
+    if (!problem_.empty()) return;
+    engine_.Sweep(ys_);
+    problem_ = Mismatch(formula, ys_);
   }
-  for (auto _ : state) {
-    engine.Sweep(ys);
-    benchmark::DoNotOptimize(ys.data());
+  const std::string& Problem() const override { return problem_; }
+  void Sweep() override {
+    engine_.Sweep(ys_);
+    benchmark::DoNotOptimize(ys_.data());
     benchmark::ClobberMemory();
   }
-  state.counters["per_eval"] = benchmark::Counter(
-      kSweepSamples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
-// Registers "eval/<engine>/<formula id>" for every reference formula; Engine
-// is built from the formula and says why it cannot run through Error().
+ private:
+  Engine engine_;
+  std::vector<Value> ys_;
+  std::string problem_;
+};
+
+// One engine's compile of one formula: Compile compiles it once more, and
+// Problem is empty when it compiled.
+struct TCompile {
+  std::string Problem;
+  std::function<void()> Compile;
+};
+
+struct TCompiler {
+  std::string Key;  // "zorvel", "muparser"
+  std::function<TCompile(const TReferenceFormula&)> Make;
+};
+
+std::vector<TCompiler>& Compilers();
+
 template <typename Value, typename Engine>
-void RegisterSweeps(const std::string& engine_name) {
-  for (const TReferenceFormula& formula : ReferenceFormulas()) {
-    benchmark::RegisterBenchmark(("eval/" + engine_name + "/" + formula.Id).c_str(),
-                                 [&formula](benchmark::State& state) {
-                                   Engine engine(formula);
-                                   if (!engine.Error().empty()) {
-                                     state.SkipWithError(engine.Error().c_str());
-                                     return;
-                                   }
-                                   MeasureSweep<Value>(state, formula, engine);
-                                 });
-  }
+void AddEngine(const std::string& key) {
+  Engines().push_back(
+      {key, [](const TReferenceFormula& formula) { return std::make_unique<TSweeperOf<Value, Engine>>(formula); }});
 }
 
 }  // namespace bench

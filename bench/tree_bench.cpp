@@ -52,6 +52,6 @@ class TTreeEngine {
 
 }  // namespace
 
-void RegisterTreeBenchmarks() { RegisterSweeps<THandValue, TTreeEngine>("zorvel_tree"); }
+void RegisterTreeBenchmarks() { AddEngine<THandValue, TTreeEngine>("zorvel_tree"); }
 
 }  // namespace bench
