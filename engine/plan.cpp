@@ -15,9 +15,14 @@ namespace fast = arith::fast;
 
 namespace {
 
+// node as a constant node when it is one, else null.
+const TConstNode* AsConst(const TNode& node) {
+  return node.Kind == nkConst ? static_cast<const TConstNode*>(&node) : nullptr;
+}
+
 // A constant by which every product fits in a double.
 bool IsShortConstant(const TNode& node) {
-  auto* constant = dynamic_cast<const TConstNode*>(&node);
+  const TConstNode* constant = AsConst(node);
   return constant != nullptr && fast::IsShortFactor(constant->Value);
 }
 
@@ -49,9 +54,9 @@ bool TPlan::MayDefer(const TStep& step) {
 // An upper bound of the steps, and of the scratch slots they use: one per
 // node that is not a leaf.
 size_t TPlan::CallCount(const TNode& node) {
-  if (dynamic_cast<const TConstNode*>(&node) || dynamic_cast<const TVarNode*>(&node)) return 0;
+  if (node.Kind == nkConst || node.Kind == nkVar) return 0;
   size_t count = 1;
-  if (dynamic_cast<const TFuncNode*>(&node) || dynamic_cast<const TOpNode*>(&node)) {
+  if (node.Kind == nkFunc || node.Kind == nkOp) {
     for (uint8_t i = 1; i <= node.ChildCount; ++i) count += CallCount(*node.Child(i));
   }
   return count;
@@ -83,10 +88,13 @@ TPlan::TOpcode TPlan::BinaryCode(arith::TBinaryFunc func) {
 }
 
 const Real48* TPlan::Emit(const TNode& node, size_t slot) {
-  if (auto* constant = dynamic_cast<const TConstNode*>(&node)) return &constant->Value;
-  if (auto* variable = dynamic_cast<const TVarNode*>(&node)) return variable->Ref;
-  if (auto* func = dynamic_cast<const TFuncNode*>(&node)) return EmitFunc(*func, slot);
-  if (auto* op = dynamic_cast<const TOpNode*>(&node)) return EmitOp(*op, slot);
+  switch (node.Kind) {
+    case nkConst: return &static_cast<const TConstNode&>(node).Value;
+    case nkVar: return static_cast<const TVarNode&>(node).Ref;
+    case nkFunc: return EmitFunc(static_cast<const TFuncNode&>(node), slot);
+    case nkOp: return EmitOp(static_cast<const TOpNode&>(node), slot);
+    case nkOther: break;
+  }
   TStep step{opNodeEval};
   step.Node = &node;
   return Append(step, slot);
@@ -108,7 +116,7 @@ const Real48* TPlan::EmitOp(const TOpNode& node, size_t slot) {
   }
   step.A = Emit(*node.Child(1), slot);
   bool left_in_slot = step.A == &Scratch[slot];
-  auto* exponent = dynamic_cast<const TConstNode*>(node.Child(2));
+  const TConstNode* exponent = AsConst(*node.Child(2));
   int n;
   if (node.Func == arith::OpPower && exponent != nullptr && fast::IsWholeExponent(exponent->Value, &n)) {
     step.Code = opWholePower;

@@ -7,7 +7,8 @@ namespace zorvel {
 using arith::CalcError;
 using arith::rcNone;
 
-TNode::TNode(uint8_t count) : ChildCount(count), Children(count == 0 ? nullptr : new TNode*[count]()) {}
+TNode::TNode(uint8_t count, TNodeKind kind)
+    : ChildCount(count), Children(count == 0 ? nullptr : new TNode*[count]()), Kind(kind) {}
 
 TNode::~TNode() {
   for (uint8_t i = 0; i < ChildCount; ++i) delete Children[i];
@@ -21,15 +22,15 @@ void TNode::SetChild(TNode* node, uint8_t index) {
   slot = node;
 }
 
-TConstNode::TConstNode(Real48 value) : TNode(0), Value(value) {}
+TConstNode::TConstNode(Real48 value) : TNode(0, nkConst), Value(value) {}
 
 Real48 TConstNode::Eval() const { return Value; }
 
-TVarNode::TVarNode(const Real48* ref) : TNode(0), Ref(ref) {}
+TVarNode::TVarNode(const Real48* ref) : TNode(0, nkVar), Ref(ref) {}
 
 Real48 TVarNode::Eval() const { return *Ref; }
 
-TFuncNode::TFuncNode(arith::TUnaryFunc func) : TNode(1), Func(func) {}
+TFuncNode::TFuncNode(arith::TUnaryFunc func) : TNode(1, nkFunc), Func(func) {}
 
 Real48 TFuncNode::Eval() const {
   Real48 v = Children[0]->Eval();
@@ -37,7 +38,7 @@ Real48 TFuncNode::Eval() const {
   return Func(v);
 }
 
-TOpNode::TOpNode(arith::TBinaryFunc func) : TNode(2), Func(func) {}
+TOpNode::TOpNode(arith::TBinaryFunc func) : TNode(2, nkOp), Func(func) {}
 
 Real48 TOpNode::Eval() const {
   Real48 a = Children[0]->Eval();

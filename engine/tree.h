@@ -16,10 +16,14 @@ namespace zorvel {
 
 using arith::Real48;
 
+// Which of the node types below a node is, for code that flattens trees
+// without a dynamic_cast per node; nkOther for any other type.
+enum TNodeKind : uint8_t { nkOther, nkConst, nkVar, nkFunc, nkOp };
+
 class TNode {
  public:
   // Init: ChildCount slots, all empty.
-  explicit TNode(uint8_t count);
+  explicit TNode(uint8_t count, TNodeKind kind = nkOther);
   // Done: destroys the whole subtree.
   virtual ~TNode();
   TNode(const TNode&) = delete;
@@ -36,6 +40,9 @@ class TNode {
 
  protected:
   TNode** const Children;  // ChildCount slots, or null for a leaf
+
+ public:
+  const TNodeKind Kind;
 };
 
 class TConstNode final : public TNode {

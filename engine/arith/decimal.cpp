@@ -275,7 +275,27 @@ std::string FixedText(Real48 value, int decimals, int significant) {
   return text;
 }
 
+namespace {
+
+// A whole number of at most 12 digits, the usual literal of a formula, is
+// below 2^40 and so exactly a Real48: no big number needed.
+constexpr size_t kExactDigits = 12;
+
+bool ShortWhole(std::string_view text, Real48* out) {
+  if (text.empty() || text.size() > kExactDigits) return false;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  *out = Real48::FromExact(static_cast<double>(value));
+  return true;
+}
+
+}  // namespace
+
 Narrowing DecimalToReal48(std::string_view text, Real48* out) {
+  if (ShortWhole(text, out)) return Narrowing::kOk;
   DecimalNumber number;
   if (!ParseDecimal(text, &number)) return Narrowing::kInvalid;
   return NearestReal48(number, out);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace arith {
 namespace {
@@ -111,6 +112,21 @@ TEST(DecimalToReal48Test, AcceptsOnlyTheWholeNumberForm) {
     Real48 r = kPi;
     EXPECT_EQ(DecimalToReal48(text, &r), Narrowing::kInvalid) << text;
     EXPECT_EQ(r, kPi) << text;
+  }
+}
+
+// Whole numbers of up to 12 digits take a short way; they must read as the
+// same number written with a decimal point does, and so must longer ones
+// (2^40 + 1 and above round).
+TEST(DecimalToReal48Test, WholeNumbersReadAsTheirDecimalForm) {
+  std::mt19937_64 rng(3);
+  std::vector<std::string> texts = {"0", "007", "999999999999", "1099511627775", "1099511627777", "9999999999999"};
+  for (int i = 0; i < 2000; ++i) texts.push_back(std::to_string(rng() % 1000000000000000ULL >> (rng() % 50)));
+  for (const std::string& text : texts) {
+    Real48 whole, decimal;
+    ASSERT_EQ(DecimalToReal48(text, &whole), Narrowing::kOk) << text;
+    ASSERT_EQ(DecimalToReal48(text + ".0", &decimal), Narrowing::kOk) << text;
+    EXPECT_EQ(whole.ToDouble(), decimal.ToDouble()) << text;
   }
 }
 
