@@ -29,20 +29,24 @@ QString CellText(const QTableWidget& grid, int row, int column) {
 
 }  // namespace
 
-QImage MonoPicture(TCurveDocument& doc) {
+void DrawMono(TCurveDocument& doc, graph::TCanvas& canvas) {
   TFormulaCurve& graph = *doc.Graph;
+  const bool colorOn = graph.ColorOn;
+  graph.ColorOn = false;
+  graph.Draw(canvas);  // the pen width is the canvas's first, 1
+  for (int slot = 1; slot <= 4; ++slot) {
+    if (doc.FormulaHandles[slot] != 0) graph.TraceFormula(canvas, doc.FormulaHandles[slot]);
+  }
+  graph.ColorOn = colorOn;
+}
+
+QImage MonoPicture(TCurveDocument& doc) {
   // Draw paints every pixel, first the background.
-  QImage picture = NewLargePicture(QSize(graph.Width, graph.Height));
+  QImage picture = NewLargePicture(QSize(doc.Graph->Width, doc.Graph->Height));
   if (picture.isNull()) return picture;
   {
-    TQtCanvas canvas(picture);  // pen width 1, never changed here
-    const bool colorOn = graph.ColorOn;
-    graph.ColorOn = false;
-    graph.Draw(canvas);
-    for (int slot = 1; slot <= 4; ++slot) {
-      if (doc.FormulaHandles[slot] != 0) graph.TraceFormula(canvas, doc.FormulaHandles[slot]);
-    }
-    graph.ColorOn = colorOn;
+    TQtCanvas canvas(picture);
+    DrawMono(doc, canvas);
   }
   return picture.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
 }

@@ -8,9 +8,16 @@
 class TCurveDocument;
 class TFormKwo;
 
+namespace graph {
+class TCanvas;
+}
+
 // The graph drawn black on white with one-pixel lines, whatever the colour and
-// bold options, in a Format_Mono image of Graph's Width x Height. Graph's
-// ColorOn is restored before returning. Requires doc.Graph.
+// bold options, on canvas (Graph's Width x Height). Graph's ColorOn is
+// restored before returning. Requires doc.Graph.
+void DrawMono(TCurveDocument& doc, graph::TCanvas& canvas);
+
+// DrawMono in a Format_Mono image.
 QImage MonoPicture(TCurveDocument& doc);
 
 // Replaces the clipboard's content with MonoPicture(doc).

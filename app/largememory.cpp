@@ -21,11 +21,12 @@ void* AllocateLarge(std::size_t bytes) {
   return memory;
 }
 
-QImage NewLargePicture(QSize size) {
+QImage NewLargePicture(QSize size, QImage::Format format) {
   if (size.isEmpty()) return QImage();
-  const qsizetype line = qsizetype(size.width()) * 4;
+  // Scanlines of whole 32-bit words, as QImage makes its own.
+  const qsizetype line = (qsizetype(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() / 8 + 3) / 4 * 4;
   void* memory = AllocateLarge(std::size_t(line) * std::size_t(size.height()));
   if (!memory) return QImage();
-  return QImage(static_cast<uchar*>(memory), size.width(), size.height(), line, QImage::Format_RGB32, std::free,
+  return QImage(static_cast<uchar*>(memory), size.width(), size.height(), line, format, std::free,
                 memory);
 }

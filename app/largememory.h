@@ -30,8 +30,9 @@ TLargeArray<T> NewLargeArray(std::size_t count) {
   return TLargeArray<T>(static_cast<T*>(AllocateLarge(count * sizeof(T))));
 }
 
-// A Format_RGB32 image of `size` in such memory, its pixels uninitialised; a
-// null image when memory is short or the size is empty.
-QImage NewLargePicture(QSize size);
+// An image of `size` in such memory, of Format_RGB32 or another format of
+// whole bytes per pixel, its pixels uninitialised; a null image when memory
+// is short or the size is empty.
+QImage NewLargePicture(QSize size, QImage::Format format = QImage::Format_RGB32);
 
 #endif  // KWO_APP_LARGEMEMORY_H_

@@ -6,33 +6,34 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-#include "largememory.h"
 
 namespace {
 
 constexpr int kMaxColours = 256;
 constexpr qsizetype kMaxChunk = qsizetype(1) << 20;
+constexpr qsizetype kFirstOutput = qsizetype(64) << 10;
 
 // The colours of a picture, each numbered in order of appearance.
 class TPalette {
  public:
-  // The number of `colour`, given it when new; -1 when all 256 are taken.
-  int IndexOf(QRgb colour) {
+  // The number of `colour` in colours, appended when new; -1 when all 256
+  // are taken.
+  int IndexOf(QRgb colour, QVector<QRgb>& colours) {
     uint32_t slot = (colour * 0x9E3779B1u) >> (32 - kSlotBits);
     while (Used[slot]) {
       if (Keys[slot] == colour) return Numbers[slot];
       slot = (slot + 1) & (kSlots - 1);
     }
-    if (Colours.size() == kMaxColours) return -1;
+    if (colours.size() == kMaxColours) return -1;
     Used[slot] = true;
     Keys[slot] = colour;
-    Numbers[slot] = static_cast<uint8_t>(Colours.size());
-    Colours.append(colour);
+    Numbers[slot] = static_cast<uint8_t>(colours.size());
+    colours.append(colour);
     return Numbers[slot];
   }
-
-  QVector<QRgb> Colours;
 
  private:
   // Four slots per colour keep the probes short.
@@ -42,34 +43,11 @@ class TPalette {
   uint8_t Numbers[kSlots] = {};
 };
 
-// PNG's palette image data before compression.
-struct TIndexedRows {
-  int Depth = 0;  // bits per pixel: 1, 2, 4 or 8
-  QVector<QRgb> Colours;
-  TLargeArray<uint8_t> Data;  // each scanline: filter byte 0 (none), then the packed pixels
-  qsizetype Size = 0;
-};
-
 int DepthFor(qsizetype colours) {
   for (int depth : {1, 2, 4}) {
     if (colours <= (1 << depth)) return depth;
   }
   return 8;
-}
-
-// One scanline of colour numbers, one byte each, into `row`, a run of equal
-// pixels at a time; false past 256 colours.
-bool NumberRow(const QRgb* pixel, int width, TPalette& palette, uint8_t* row) {
-  for (int x = 0; x < width;) {
-    const QRgb colour = pixel[x];
-    const int number = palette.IndexOf(colour);
-    if (number < 0) return false;
-    int end = x + 1;
-    while (end < width && pixel[end] == colour) ++end;
-    std::fill(row + x, row + end, static_cast<uint8_t>(number));
-    x = end;
-  }
-  return true;
 }
 
 // A scanline of colour numbers packed Depth bits each, most significant
@@ -99,48 +77,116 @@ void PackRow(const uint8_t* in, int width, int depth, uint8_t* out) {
   }
 }
 
-// The rows of a Format_RGB32 picture; false when it has more than 256
-// colours or memory is short. Numbered a byte a pixel first, then packed
-// tighter in place when the colours are few.
-bool IndexRgb(const QImage& picture, TIndexedRows& rows) {
-  const int width = picture.width(), height = picture.height();
-  const qsizetype wide_row = qsizetype(width) + 1;
-  rows.Data = NewLargeArray<uint8_t>(size_t(wide_row) * height);
-  if (!rows.Data) return false;
-  uint8_t* data = rows.Data.get();
-  TPalette palette;
-  for (int y = 0; y < height; ++y) {
-    data[y * wide_row] = 0;
-    const QRgb* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    if (!NumberRow(pixels, width, palette, data + y * wide_row + 1)) return false;
-  }
-  rows.Colours = palette.Colours;
-  rows.Depth = DepthFor(rows.Colours.size());
-  const qsizetype row = (qsizetype(width) * rows.Depth + 7) / 8 + 1;
-  // Row y's packed bytes land where rows before it, already read, lay.
-  for (int y = 0; rows.Depth < 8 && y < height; ++y) {
-    data[y * row] = 0;
-    PackRow(data + y * wide_row + 1, width, rows.Depth, data + y * row + 1);
-  }
-  rows.Size = row * height;
-  return true;
-}
+// PNG's palette image of a picture, one scanline at a time, so that no
+// second copy of the picture is made.
+class TPaletteRows {
+ public:
+  virtual ~TPaletteRows() = default;
+  // Finds the colours and the depth; false past 256 colours.
+  virtual bool Scan(const QImage& picture) = 0;
+  // Row y of picture packed Depth bits a pixel into `packed`, which holds
+  // the picture's width in bytes.
+  virtual void Pack(const QImage& picture, int y, uint8_t* packed) = 0;
 
-// The rows of a Format_Mono picture, whose scanlines are already PNG's; false
-// when memory is short.
-bool IndexMono(const QImage& picture, TIndexedRows& rows) {
-  rows.Depth = 1;
-  rows.Colours = picture.colorTable();
-  const qsizetype row_bytes = (qsizetype(picture.width()) + 7) / 8, row = row_bytes + 1;
-  rows.Data = NewLargeArray<uint8_t>(size_t(row) * picture.height());
-  if (!rows.Data) return false;
-  for (int y = 0; y < picture.height(); ++y) {
-    rows.Data[y * row] = 0;
-    const uchar* line = picture.constScanLine(y);
-    std::copy(line, line + row_bytes, rows.Data.get() + y * row + 1);
+  int Depth = 0;  // bits per pixel: 1, 2, 4 or 8
+  QVector<QRgb> Colours;
+};
+
+// The colours of a picture numbered in order of appearance.
+class TNumberedRows : public TPaletteRows {
+ public:
+  bool Scan(const QImage& picture) override {
+    std::vector<uint8_t> row(size_t(picture.width()));
+    for (int y = 0; y < picture.height(); ++y) {
+      if (!Number(picture, y, row.data())) return false;
+    }
+    Depth = DepthFor(Colours.size());
+    return true;
   }
-  rows.Size = row * picture.height();
-  return true;
+  void Pack(const QImage& picture, int y, uint8_t* packed) override {
+    Number(picture, y, packed);
+    PackRow(packed, picture.width(), Depth, packed);
+  }
+
+ protected:
+  // Row y's colour numbers, a byte each, into row, a run of equal pixels at
+  // a time; false past 256 colours.
+  virtual bool Number(const QImage& picture, int y, uint8_t* row) = 0;
+};
+
+class TRgbRows : public TNumberedRows {
+ protected:
+  bool Number(const QImage& picture, int y, uint8_t* row) override {
+    const QRgb* pixel = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0, width = picture.width(); x < width;) {
+      const QRgb colour = pixel[x];
+      const int number = Palette.IndexOf(colour, Colours);
+      if (number < 0) return false;
+      int end = x + 1;
+      while (end < width && pixel[end] == colour) ++end;
+      std::fill(row + x, row + end, static_cast<uint8_t>(number));
+      x = end;
+    }
+    return true;
+  }
+
+ private:
+  TPalette Palette;
+};
+
+// Format_Indexed8: the numbers of the colour table's entries in order of
+// appearance (entries never used are left out).
+class TIndexedRows : public TNumberedRows {
+ public:
+  TIndexedRows() { std::fill(std::begin(NumberOf), std::end(NumberOf), int16_t(-1)); }
+
+ protected:
+  bool Number(const QImage& picture, int y, uint8_t* row) override {
+    const uchar* index = picture.constScanLine(y);
+    for (int x = 0, width = picture.width(); x < width;) {
+      const uchar entry = index[x];
+      if (NumberOf[entry] < 0) {
+        NumberOf[entry] = int16_t(Colours.size());
+        Colours.append(picture.color(entry));
+      }
+      int end = x + 1;
+      while (end < width && index[end] == entry) ++end;
+      std::fill(row + x, row + end, static_cast<uint8_t>(NumberOf[entry]));
+      x = end;
+    }
+    return true;
+  }
+
+ private:
+  int16_t NumberOf[kMaxColours];  // -1: not seen yet
+};
+
+// Format_Mono, whose scanlines are already PNG's.
+class TMonoRows : public TPaletteRows {
+ public:
+  bool Scan(const QImage& picture) override {
+    Depth = 1;
+    Colours = picture.colorTable();
+    return true;
+  }
+  void Pack(const QImage& picture, int y, uint8_t* packed) override {
+    const uchar* line = picture.constScanLine(y);
+    std::copy(line, line + (picture.width() + 7) / 8, packed);
+  }
+};
+
+// The rows for a picture of one of the formats written here; null for any
+// other.
+std::unique_ptr<TPaletteRows> RowsFor(const QImage& picture) {
+  switch (picture.format()) {
+    case QImage::Format_Mono:
+      if (picture.colorCount() == 2) return std::make_unique<TMonoRows>();
+      break;
+    case QImage::Format_RGB32: return std::make_unique<TRgbRows>();
+    case QImage::Format_Indexed8: return std::make_unique<TIndexedRows>();
+    default: break;
+  }
+  return nullptr;
 }
 
 void AppendWord(QByteArray& file, uint32_t word) {
@@ -148,20 +194,45 @@ void AppendWord(QByteArray& file, uint32_t word) {
   file.append(bytes, 4);
 }
 
-// A zlib stream of `data`, made for speed: line drawings are mostly runs.
-// Empty on failure.
-QByteArray Deflate(const uint8_t* data, qsizetype size) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return QByteArray();
-  QByteArray out(qsizetype(deflateBound(&stream, uLong(size))), Qt::Uninitialized);
+// deflateEnd at the end of a scope.
+struct TDeflateEnd {
+  z_stream* Stream;
+  ~TDeflateEnd() { deflateEnd(Stream); }
+};
+
+// Adds `size` bytes to the stream, its output to `out` (grown as needed).
+bool DeflateInto(z_stream& stream, const uint8_t* data, qsizetype size, int flush, QByteArray& out) {
   stream.next_in = const_cast<Bytef*>(data);
   stream.avail_in = uInt(size);
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = uInt(out.size());
-  const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+  do {
+    if (stream.avail_out == 0) {
+      const qsizetype used = out.size();
+      out.resize(std::max<qsizetype>(2 * used, kFirstOutput));
+      stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+      stream.avail_out = uInt(out.size() - used);
+    }
+    if (deflate(&stream, flush) == Z_STREAM_ERROR) return false;
+  } while (stream.avail_out == 0);
+  return true;
+}
+
+// The zlib stream of the picture's palette image, a row at a time (filter
+// byte 0, none, then the packed pixels), made for speed: line drawings are
+// mostly runs. Empty on failure.
+QByteArray DeflateRows(const QImage& picture, TPaletteRows& rows) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return QByteArray();
+  TDeflateEnd end{&stream};
+  const qsizetype row_bytes = (qsizetype(picture.width()) * rows.Depth + 7) / 8 + 1;
+  std::vector<uint8_t> row(size_t(std::max<qsizetype>(row_bytes, picture.width() + 1)));
+  QByteArray out;
+  for (int y = 0; y < picture.height(); ++y) {
+    rows.Pack(picture, y, row.data() + 1);
+    const int flush = y + 1 == picture.height() ? Z_FINISH : Z_NO_FLUSH;
+    if (!DeflateInto(stream, row.data(), row_bytes, flush, out)) return QByteArray();
+  }
   out.resize(qsizetype(stream.total_out));
-  deflateEnd(&stream);
-  return done ? out : QByteArray();
+  return out;
 }
 
 void AppendChunk(QByteArray& file, const char* type, const char* data, qsizetype size) {
@@ -184,8 +255,8 @@ QByteArray Words(std::initializer_list<uint32_t> words) {
   return bytes;
 }
 
-QByteArray PngFile(const QImage& picture, const TIndexedRows& rows) {
-  const QByteArray compressed = Deflate(rows.Data.get(), rows.Size);
+QByteArray PngFile(const QImage& picture, TPaletteRows& rows) {
+  const QByteArray compressed = DeflateRows(picture, rows);
   if (compressed.isEmpty()) return QByteArray();
   QByteArray file("\x89PNG\r\n\x1a\n", 8);
   // Palette colour type, no interlace.
@@ -222,9 +293,6 @@ QByteArray QtPng(const QImage& picture) {
 
 QByteArray EncodePng(const QImage& picture) {
   if (picture.isNull()) return QByteArray();
-  TIndexedRows rows;
-  const bool mono = picture.format() == QImage::Format_Mono && picture.colorCount() == 2;
-  const bool rgb = picture.format() == QImage::Format_RGB32;
-  const bool indexed = mono ? IndexMono(picture, rows) : rgb && IndexRgb(picture, rows);
-  return indexed ? PngFile(picture, rows) : QtPng(picture);
+  const std::unique_ptr<TPaletteRows> rows = RowsFor(picture);
+  return rows && rows->Scan(picture) ? PngFile(picture, *rows) : QtPng(picture);
 }

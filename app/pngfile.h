@@ -9,9 +9,10 @@
 
 // The PNG file of `picture`, whose pixels it holds exactly; its resolution
 // is the picture's dots per metre. A Format_Mono picture keeps its two
-// colours; a Format_RGB32 one of at most 256 colours is written with its
-// colours in order of appearance; any other goes through Qt's writer. Empty
-// when the file cannot be made (a null picture, memory short).
+// colours; a Format_Indexed8 one, or a Format_RGB32 one of at most 256
+// colours, is written with its colours in order of appearance, a scanline
+// at a time; any other goes through Qt's writer. Empty when the file cannot
+// be made (a null picture, memory short).
 QByteArray EncodePng(const QImage& picture);
 
 #endif  // KWO_APP_PNGFILE_H_

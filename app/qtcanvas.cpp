@@ -1,80 +1,90 @@
 #include "qtcanvas.h"
 
-#include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "cp1252.h"
+#include "graph.h"
+#include "largememory.h"
 
 namespace {
 
-uint32_t PixelOf(graph::TColor color) {
-  return 0xFF000000u | uint32_t(color.Red) << 16 | uint32_t(color.Green) << 8 | color.Blue;
+constexpr int kMaxRatio = 4;
+
+int ColorNumber(graph::TColor color) {
+  const auto* end = std::end(graph::ColorTable);
+  const auto* found = std::find(std::begin(graph::ColorTable), end, color);
+  return found == end ? 0 : int(found - std::begin(graph::ColorTable));
 }
+
+// a div b rounded down, b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
 
-QColor ToQColor(graph::TColor color) { return QColor(color.Red, color.Green, color.Blue); }
+QImage NewNumberedPicture(QSize size, int ratio) {
+  QImage picture = NewLargePicture(size * ratio, QImage::Format_Grayscale8);
+  if (!picture.isNull()) picture.setDevicePixelRatio(ratio);
+  return picture;
+}
 
-QFont CanvasFont(const std::string& name, int points) {
-  // fontconfig gives Liberation Sans, metric-compatible with Arial, for
-  // "Arial"; "MS Sans Serif" has no such alias and takes the same face.
-  QFont font(name == "MS Sans Serif" ? QStringLiteral("Liberation Sans") : QString::fromStdString(name));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
-  font.setStyleStrategy(QFont::NoAntialias);
-  return font;
+void ColourNumberedPicture(QImage& picture) {
+  picture.reinterpretAsFormat(QImage::Format_Indexed8);
+  QVector<QRgb> colours;
+  for (graph::TColor color : graph::ColorTable) colours.append(qRgb(color.Red, color.Green, color.Blue));
+  picture.setColorTable(colours);
 }
 
 TQtCanvas::TQtCanvas(QImage& image)
-    : Image(image), Bits(reinterpret_cast<uint32_t*>(image.bits())), Stride(image.bytesPerLine() / 4) {}
+    : TImagePainter(image),
+      TPainterCanvas(ImagePainter),
+      Image(image),
+      Bits(image.bits()),
+      LineBytes(image.bytesPerLine()),
+      Ratio(std::clamp(int(std::lround(image.devicePixelRatio())), 1, kMaxRatio)),
+      Numbered(image.format() == QImage::Format_Grayscale8) {}
 
-TQtCanvas::~TQtCanvas() = default;
-
-void TQtCanvas::MoveTo(int x, int y) { PenPos = QPoint(x, y); }
-
-void TQtCanvas::LineTo(int x, int y) {
-  QPoint to(x, y);
-  DrawLine(PenPos, to);
-  PenPos = to;
+uint32_t TQtCanvas::PixelOf(graph::TColor color) const {
+  if (Numbered) return uint32_t(ColorNumber(color));
+  return 0xFF000000u | uint32_t(color.Red) << 16 | uint32_t(color.Green) << 8 | color.Blue;
 }
 
-void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  QRect area(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
-  if (area.isEmpty()) return;
-  Fill(area, BrushColor);
-  QPoint corners[4] = {area.topLeft(), area.topRight(), area.bottomRight(), area.bottomLeft()};
-  for (int i = 0; i < 4; ++i) DrawLine(corners[i], corners[(i + 1) % 4]);
-}
-
-void TQtCanvas::TextOut(int x, int y, const std::string& text) {
-  const QFontMetrics& metrics = Metrics();
-  QString shown = FromCp1252(text);
-  Fill(QRect(x, y, metrics.horizontalAdvance(shown), metrics.height()), BrushColor);
-  QPainter& painter = Painter();
-  painter.setFont(Font);
-  painter.setPen(ToQColor(FontColor));
-  painter.drawText(QPoint(x, y + metrics.ascent()), shown);
+QColor TQtCanvas::PaintColor(graph::TColor color) const {
+  // A grey of level n paints the byte n on a Format_Grayscale8 image.
+  if (!Numbered) return ToQColor(color);
+  const int number = ColorNumber(color);
+  return QColor(number, number, number);
 }
 
 void TQtCanvas::DrawLine(QPoint from, QPoint to) {
-  if (from == to) return;
-  if (PenWidth <= 1) {
-    DrawThinLine(from, to);
-    return;
+  if (PenWidth > 1) {
+    Painter.setPen(Pen());
+    Painter.drawLine(from, to);
+  } else if (Numbered) {
+    DrawThinLine<uint8_t>(from, to, uint8_t(PixelOf(PenColor)));
+  } else {
+    DrawThinLine<uint32_t>(from, to, PixelOf(PenColor));
   }
-  // Wide pens are solid with round ends.
-  QPainter& painter = Painter();
-  painter.setPen(QPen(ToQColor(PenColor), PenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.drawLine(from, to);
 }
 
-// One pixel per step along the major axis from `from` on, the minor
+void TQtCanvas::Fill(const QRect& area, graph::TColor color) {
+  const QRect device(area.topLeft() * Ratio, area.size() * Ratio);
+  if (Numbered) {
+    FillDevice<uint8_t>(device, uint8_t(PixelOf(color)));
+  } else {
+    FillDevice<uint32_t>(device, PixelOf(color));
+  }
+}
+
+// One logical pixel per step along the major axis from `from` on, the minor
 // coordinate rounded (halves away from `from`), `to` excluded; a dotted pen
-// paints the even steps. Only the steps inside the image are visited, so
-// lines towards far clamped points stay cheap.
-void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
+// paints the even steps. At a ratio N, each logical step is N device steps
+// along the line through the logical pixels' centres, and each device step
+// paints N device pixels across. Only the steps inside the image are
+// visited, so lines towards far clamped points stay cheap.
+template <typename Pixel>
+void TQtCanvas::DrawThinLine(QPoint from, QPoint to, Pixel pixel) {
+  const int n = Ratio;
   const bool x_major = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
   const int major0 = x_major ? from.x() : from.y(), minor0 = x_major ? from.y() : from.x();
   const int64_t dmajor = (x_major ? to.x() : to.y()) - major0;
@@ -83,23 +93,28 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
   const int major_step = dmajor > 0 ? 1 : -1, minor_step = dminor < 0 ? -1 : 1;
   const int major_size = x_major ? Image.width() : Image.height();
   const int minor_size = x_major ? Image.height() : Image.width();
-  // Steps i with major0 + i * major_step inside [0, major_size).
-  const int64_t first = std::max<int64_t>(major_step > 0 ? -major0 : major0 - (major_size - 1), 0);
-  const int64_t last = std::min<int64_t>(major_step > 0 ? major_size - 1 - major0 : major0, length - 1);
+  // Device step j lies at base + j * major_step along the major axis.
+  const int64_t base = int64_t(major0) * n + (major_step > 0 ? 0 : n - 1);
+  const int64_t first = std::max<int64_t>(major_step > 0 ? -base : base - (major_size - 1), 0);
+  const int64_t last = std::min<int64_t>(major_step > 0 ? major_size - 1 - base : base, length * n - 1);
   if (first > last) return;
 
-  // The minor offset of step i is (2 i rise + length) div (2 length); it is
-  // carried from step to step by its remainder.
+  // The minor offset of step j, in device pixels from minor0's first, is
+  // ((2 j - (n - 1)) rise + length) div (2 length); it is carried from step
+  // to step by its remainder.
   const int64_t period = 2 * length;
-  const int64_t start = 2 * first * rise + length;
-  int64_t offset = start / period, remainder = start % period;
-  const qsizetype major_stride = x_major ? 1 : Stride, minor_stride = x_major ? Stride : 1;
-  const uint32_t pixel = PixelOf(PenColor);
+  const int64_t start = (2 * first - (n - 1)) * rise + length;
+  int64_t offset = FloorDiv(start, period), remainder = start - offset * period;
+  const qsizetype stride = LineBytes / qsizetype(sizeof(Pixel));
+  const qsizetype major_stride = x_major ? 1 : stride, minor_stride = x_major ? stride : 1;
+  Pixel* const bits = reinterpret_cast<Pixel*>(Bits);
   const bool dotted = PenStyle == graph::psDot;
-  for (int64_t i = first; i <= last; ++i) {
-    const int64_t minor = minor0 + minor_step * offset;
-    if ((!dotted || i % 2 == 0) && minor >= 0 && minor < minor_size) {
-      Bits[minor * minor_stride + (major0 + i * major_step) * major_stride] = pixel;
+  for (int64_t j = first; j <= last; ++j) {
+    if (!dotted || (j / n) % 2 == 0) {
+      const int64_t low = int64_t(minor0) * n + minor_step * offset;
+      const int64_t from_minor = std::max<int64_t>(low, 0), to_minor = std::min<int64_t>(low + n, minor_size);
+      Pixel* at = bits + (base + j * major_step) * major_stride;
+      for (int64_t minor = from_minor; minor < to_minor; ++minor) at[minor * minor_stride] = pixel;
     }
     remainder += 2 * rise;
     if (remainder >= period) {
@@ -109,27 +124,10 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to) {
   }
 }
 
-void TQtCanvas::Fill(QRect area, graph::TColor color) {
-  area = area.intersected(Image.rect());
-  const uint32_t pixel = PixelOf(color);
-  for (int y = area.top(); y <= area.bottom(); ++y) std::fill_n(Bits + y * Stride + area.left(), area.width(), pixel);
-}
-
-QPainter& TQtCanvas::Painter() {
-  if (!ImagePainter) {
-    ImagePainter = std::make_unique<QPainter>(&Image);
-    ImagePainter->setRenderHint(QPainter::Antialiasing, false);
-    ImagePainter->setRenderHint(QPainter::TextAntialiasing, false);
+template <typename Pixel>
+void TQtCanvas::FillDevice(const QRect& area, Pixel pixel) {
+  const QRect inside = area.intersected(Image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    std::fill_n(reinterpret_cast<Pixel*>(Bits + y * LineBytes) + inside.left(), inside.width(), pixel);
   }
-  return *ImagePainter;
-}
-
-const QFontMetrics& TQtCanvas::Metrics() {
-  if (!FontMetrics || MetricsName != FontName || MetricsSize != FontSize) {
-    Font = CanvasFont(FontName, FontSize);
-    FontMetrics = std::make_unique<QFontMetrics>(Font);
-    MetricsName = FontName;
-    MetricsSize = FontSize;
-  }
-  return *FontMetrics;
 }

@@ -4,76 +4,64 @@
 // sizes are taken at 96 dots per inch so that the picture does not change
 // with the screen. One-pixel lines and fills are written straight into the
 // image's scanlines; text and wide pens go through a QPainter.
+//
+// An image whose devicePixelRatio() is N (1 to 4) is drawn in logical
+// pixels of N x N device pixels: the same geometry, a one-pixel line one
+// logical pixel wide, text rendered at the device resolution.
 #ifndef KWO_APP_QTCANVAS_H_
 #define KWO_APP_QTCANVAS_H_
 
-#include <QColor>
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QPoint>
-#include <QRect>
+#include <QSize>
 #include <cstdint>
-#include <memory>
-#include <string>
 
-#include "canvas.h"
+#include "paintercanvas.h"
 
-QColor ToQColor(graph::TColor color);
+// A picture for TQtCanvas whose pixels are colour numbers of
+// graph::ColorTable, a byte each (a quarter of Format_RGB32's memory):
+// Format_Grayscale8 while it is drawn, `size` logical pixels at `ratio`;
+// null when memory is short.
+QImage NewNumberedPicture(QSize size, int ratio);
 
-// The font of a platform font name ("Arial", "MS Sans Serif"), resolved
-// through fontconfig, `points` high at 96 dots per inch, not antialiased.
-QFont CanvasFont(const std::string& name, int points);
+// Such a picture, drawn, as the image it stands for: Format_Indexed8 with
+// the table's colours, the pixels not copied.
+void ColourNumberedPicture(QImage& picture);
 
-class TQtCanvas : public graph::TCanvas {
+namespace qtcanvas_detail {
+// The painter over a canvas's image, begun before the canvas itself.
+struct TImagePainter {
+  explicit TImagePainter(QImage& image) : ImagePainter(&image) {}
+  QPainter ImagePainter;
+};
+}  // namespace qtcanvas_detail
+
+class TQtCanvas : private qtcanvas_detail::TImagePainter, public TPainterCanvas {
  public:
-  // Draws on `image`, which must be of Format_RGB32 and outlive the canvas;
-  // the drawing is complete in the image once the canvas is destroyed.
-  // Starts with a black solid pen of width 1, a white brush and Arial 8
-  // points in black, the pen at (0, 0).
+  // Draws on `image`, of Format_RGB32 or a numbered picture (colours
+  // outside the table are painted as number 0), which must outlive the
+  // canvas; the drawing is complete in the image once the canvas is
+  // destroyed.
   explicit TQtCanvas(QImage& image);
-  ~TQtCanvas() override;
 
-  void MoveTo(int x, int y) override;
-  void LineTo(int x, int y) override;
-  void Rectangle(int x1, int y1, int x2, int y2) override;
-  void TextOut(int x, int y, const std::string& text) override;
-
-  void SetPenColor(graph::TColor color) override { PenColor = color; }
-  void SetPenStyle(graph::TPenStyle style) override { PenStyle = style; }
-  void SetPenWidth(int width) override { PenWidth = width; }
-  void SetBrushColor(graph::TColor color) override { BrushColor = color; }
-  void SetFontName(const std::string& name) override { FontName = name; }
-  void SetFontSize(int points) override { FontSize = points; }
-  void SetFontColor(graph::TColor color) override { FontColor = color; }
+ protected:
+  void DrawLine(QPoint from, QPoint to) override;
+  void Fill(const QRect& area, graph::TColor color) override;
+  QColor PaintColor(graph::TColor color) const override;
 
  private:
-  // The line from `from` to `to` with the pen, `to` itself excluded.
-  void DrawLine(QPoint from, QPoint to);
-  void DrawThinLine(QPoint from, QPoint to);
-  // Fills `area`, cut to the image, with `color`.
-  void Fill(QRect area, graph::TColor color);
-  // The painter over the image, begun at its first use.
-  QPainter& Painter();
-  // The font and metrics of FontName and FontSize, built again only when
-  // one of them changed.
-  const QFontMetrics& Metrics();
+  template <typename Pixel>
+  void DrawThinLine(QPoint from, QPoint to, Pixel pixel);
+  template <typename Pixel>
+  void FillDevice(const QRect& area, Pixel pixel);
+  // What a pixel of `color` holds in the image.
+  uint32_t PixelOf(graph::TColor color) const;
 
   QImage& Image;
-  uint32_t* Bits;
-  qsizetype Stride;  // pixels from one scanline to the next
-  std::unique_ptr<QPainter> ImagePainter;
-  QPoint PenPos;
-  graph::TColor PenColor{0, 0, 0}, BrushColor{255, 255, 255}, FontColor{0, 0, 0};
-  graph::TPenStyle PenStyle = graph::psSolid;
-  int PenWidth = 1;
-  std::string FontName = "Arial";
-  int FontSize = 8;
-  std::string MetricsName;
-  int MetricsSize = 0;
-  QFont Font;
-  std::unique_ptr<QFontMetrics> FontMetrics;
+  uchar* Bits;
+  qsizetype LineBytes;  // from one scanline to the next
+  int Ratio;            // device pixels per logical pixel, across
+  bool Numbered;
 };
 
 #endif  // KWO_APP_QTCANVAS_H_
