@@ -3,7 +3,9 @@
 //
 // The input is a script of lines. A line that does not begin with '#' is a
 // formula, taken as the program takes a slot's text (a new handle, X defined,
-// COMPILE, evaluated across a range of x, destroyed) and also given to CALC.
+// COMPILE, evaluated across a range of x, destroyed); an empty one, like an
+// empty slot, makes no call. CALC has its own line: each engine call costs
+// a symbol table, and one more on every formula halved the inputs a second.
 // A line "#<op><argument>" makes one call on the current handle:
 //   #n  CREATEFORMULE           #h<int>  the current handle is <int>
 //   #c<text> COMPILE            #v<name>=<value> DEFVAR
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "arith/decimal.h"
 #include "engine_calls.h"
@@ -112,18 +115,30 @@ void Calculate(std::string_view text) {
           "GETCALCERRORMSG tells whether CALC failed");
 }
 
+// The x at which each compiled formula is evaluated, converted once: the
+// decimal conversion of the large ones costs more than a whole input.
+const std::vector<Real48>& Samples() {
+  static const std::vector<Real48> samples = [] {
+    std::vector<Real48> values;
+    for (const char* x : {"-8", "-1", "-0.5", "0", "0.5", "1", "2", "8", "1E30", "-1E30", "1.7E38", "3E-39"}) {
+      values.push_back(ValueOf(x));
+    }
+    return values;
+  }();
+  return samples;
+}
+
 // A slot's text as the program compiles and draws it.
 void ProgramFormula(TSlots& slots, std::string_view text) {
   static const uint8_t kX[] = {1, 'X'};
-  static const char* const kXs[] = {"-8", "-1", "-0.5", "0", "0.5", "1", "2", "8", "1E30", "-1E30", "1.7E38", "3E-39"};
   FormulaHandle h = slots.Create();
   if (h == 0) return;
   MODERADIAN(1);
   DEFVAR(h, kX, fuzz::ToEngine(Real48()));
   COMPILE(h, fuzz::TShortString(text).data());
   if (ISVALID(h)) {
-    for (const char* x : kXs) {
-      EvaluatePoint(slots, h, ValueOf(x));
+    for (Real48 x : Samples()) {
+      EvaluatePoint(slots, h, x);
       Require(ISVALID(h), "a compiled formula is valid again once its text is read");
     }
     EvaluatePoint(slots, h, ValueOf(text));
@@ -131,7 +146,6 @@ void ProgramFormula(TSlots& slots, std::string_view text) {
     Require(!fuzz::TakeErrorMessage(h).empty(), "a failed compile leaves a text");
   }
   slots.Destroy(h);
-  Calculate(text);
 }
 
 void Command(TSlots& slots, FormulaHandle& current, char op, std::string_view arg) {
@@ -175,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
     if (line.size() >= 2 && line[0] == '#') {
       Command(slots, current, line[1], line.substr(2));
-    } else {
+    } else if (!line.empty()) {
       ProgramFormula(slots, line);
     }
   }
