@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "arith/deferred_primitives.h"
+#include "deferred_by_hand.h"
 
 namespace bench {
 
@@ -56,7 +56,6 @@ THandValue F7(Real48 x) {  // ENT(X)+FRAC(X/3)
 }
 
 // The same steps deferred, each with the checked form above to fall back on.
-namespace deferred = arith::deferred;
 
 Real48 D1(Real48 x, uint64_t* f) { return deferred::Car(x, f); }
 

@@ -1,10 +1,7 @@
 #include "plan.h"
 
-#include <algorithm>
-#include <iterator>
 
 #include "arith/calc_error.h"
-#include "arith/deferred_primitives.h"
 #include "arith/fast_primitives.h"
 
 namespace zorvel {
@@ -32,23 +29,6 @@ TPlan::TPlan(const TNode& root) : Root(root), Scratch(CallCount(root)) {
   Steps.reserve(Scratch.size());
   Value = Emit(root, 0);
   if (!Steps.empty()) Last = &Steps.back();
-  for (const TStep& step : Steps) Deferrable = Deferrable && MayDefer(step);
-}
-
-// The built-ins called through their pointer that have no effect but on
-// CalcError; HASARD draws, and a function the plan does not know may do
-// anything.
-bool TPlan::MayDefer(const TStep& step) {
-  static constexpr arith::TUnaryFunc kPure[] = {
-      arith::FnTan,   arith::FnArcSin, arith::FnArcCos, arith::FnArgSh, arith::FnArgCh,
-      arith::FnArgTh, arith::FnLog,    arith::FnSh,     arith::FnCh,    arith::FnTh,
-  };
-  switch (step.Code) {
-    case opUnary: return std::find(std::begin(kPure), std::end(kPure), step.Unary) != std::end(kPure);
-    case opBinary: return step.Binary == arith::OpPower;
-    case opNodeEval: return false;
-    default: return true;
-  }
 }
 
 // An upper bound of the steps, and of the scratch slots they use: one per
@@ -128,66 +108,63 @@ const Real48* TPlan::EmitOp(const TOpNode& node, size_t slot) {
   return Append(step, slot);
 }
 
+// An operand that the step just before leaves is taken from the register
+// it is still in (a null operand): through the scratch slot it would wait
+// for the store to reach the load, on the path from each step to the next.
 const Real48* TPlan::Append(TStep step, size_t slot) {
+  const Real48* previous = Steps.empty() ? nullptr : Steps.back().Result;
+  if (previous != nullptr && step.B == previous) {
+    step.B = nullptr;
+  } else if (previous != nullptr && step.A == previous) {
+    step.A = nullptr;
+  }
   step.Result = &Scratch[slot];
   Steps.push_back(step);
   return step.Result;
 }
 
-template <bool kDeferred>
-inline Real48 TPlan::Apply(const TStep& step, uint64_t* flags) {
-  namespace checked = arith::fast;
-  namespace deferred = arith::deferred;
+inline Real48 TPlan::Apply(const TStep& step, Real48 previous) {
+  namespace fast = arith::fast;
+  const Real48 a = step.A ? *step.A : previous;
+  const Real48 b = step.B ? *step.B : previous;  // read only by the two-operand codes
   switch (step.Code) {
-    case opAdd: return kDeferred ? deferred::Add(*step.A, *step.B, flags) : checked::Add(*step.A, *step.B);
-    case opSub: return kDeferred ? deferred::Sub(*step.A, *step.B, flags) : checked::Sub(*step.A, *step.B);
-    case opMul: return kDeferred ? deferred::Mul(*step.A, *step.B, flags) : checked::Mul(*step.A, *step.B);
-    case opMulExact:
-      return kDeferred ? deferred::MulExact(*step.A, *step.B, flags) : checked::MulExact(*step.A, *step.B);
-    case opDiv: return kDeferred ? deferred::Div(*step.A, *step.B, flags) : checked::Div(*step.A, *step.B);
-    case opWholePower:
-      return kDeferred ? deferred::WholePower(*step.A, step.Exponent, flags)
-                       : checked::WholePower(*step.A, step.Exponent);
-    case opBinary: return step.Binary(*step.A, *step.B);
-    case opNeg: return checked::Neg(*step.A);
-    case opAbs: return checked::Abs(*step.A);
-    case opCar: return kDeferred ? deferred::Car(*step.A, flags) : checked::Car(*step.A);
-    case opRac: return kDeferred ? deferred::Rac(*step.A, flags) : checked::Rac(*step.A);
-    case opFrac: return checked::Frac(*step.A);
-    case opEnt: return checked::Ent(*step.A);
-    case opArrondi: return checked::Arrondi(*step.A);
-    case opSin: return checked::Sin(*step.A);
-    case opCos: return checked::Cos(*step.A);
-    case opArcTan: return checked::ArcTan(*step.A);
-    case opExp: return checked::Exp(*step.A);
-    case opLn: return checked::Ln(*step.A);
-    case opUnary: return step.Unary(*step.A);
+    case opAdd: return fast::Add(a, b);
+    case opSub: return fast::Sub(a, b);
+    case opMul: return fast::Mul(a, b);
+    case opMulExact: return fast::MulExact(a, b);
+    case opDiv: return fast::Div(a, b);
+    case opWholePower: return fast::WholePower(a, step.Exponent);
+    case opBinary: return step.Binary(a, b);
+    case opNeg: return fast::Neg(a);
+    case opAbs: return fast::Abs(a);
+    case opCar: return fast::Car(a);
+    case opRac: return fast::Rac(a);
+    case opFrac: return fast::Frac(a);
+    case opEnt: return fast::Ent(a);
+    case opArrondi: return fast::Arrondi(a);
+    case opSin: return fast::Sin(a);
+    case opCos: return fast::Cos(a);
+    case opArcTan: return fast::ArcTan(a);
+    case opExp: return fast::Exp(a);
+    case opLn: return fast::Ln(a);
+    case opUnary: return step.Unary(a);
     case opNodeEval: return step.Node->Eval();
   }
   __builtin_unreachable();  // every step has one of the codes above
-}
-
-template <bool kDeferred>
-Real48 TPlan::RunSteps(uint64_t* flags) {
-  for (const TStep* step = Steps.data();; ++step) {
-    Real48 r = Apply<kDeferred>(*step, flags);
-    if (step == Last) return r;
-    if (!kDeferred && CalcError != rcNone) return Real48();
-    *step->Result = r;
-  }
 }
 
 Real48 TPlan::RunCalls() noexcept {
   // With a code already pending the walk calls nothing; it is left to decide
   // which leaves it still reads.
   if (CalcError != rcNone) return Root.Eval();
-  if (Deferrable) {
-    uint64_t flags = 0;
-    Real48 r = RunSteps<true>(&flags);
-    if ((flags | static_cast<uint64_t>(CalcError)) == 0) return r;
-    CalcError = rcNone;
+  Real48 previous;
+  for (const TStep* step = Steps.data();; ++step) {
+    Real48 r = Apply(*step, previous);
+    if (step == Last) return r;
+    if (CalcError != rcNone) return Real48();
+    *step->Result = r;
+    previous = r;
   }
-  return RunSteps<false>(nullptr);
 }
 
 }  // namespace zorvel

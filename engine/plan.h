@@ -17,11 +17,6 @@
 // step that records a failure ends the run, and the result is then that
 // step's value when it is the root's own call, 0 otherwise.
 //
-// A plan whose steps have no effect but on CalcError first runs them all
-// with their tests deferred, and runs them again checked only when a test
-// would have mattered (a failure, a tie, a zero): one branch per run instead
-// of several per step.
-//
 // The plan points into its tree and into the symbol table the tree's
 // variables live in; it must not outlive either.
 #ifndef KWO_ENGINE_PLAN_H_
@@ -60,8 +55,8 @@ class TPlan {
   struct TStep {
     TOpcode Code;
     int8_t Exponent = 0;                // opWholePower
-    const Real48* A = nullptr;          // first or only operand
-    const Real48* B = nullptr;          // second operand
+    const Real48* A = nullptr;          // first or only operand; null: the step before's result
+    const Real48* B = nullptr;          // second operand; null: the step before's result
     Real48* Result = nullptr;
     arith::TUnaryFunc Unary = nullptr;  // opUnary
     arith::TBinaryFunc Binary = nullptr;  // opBinary
@@ -71,7 +66,6 @@ class TPlan {
   static TOpcode UnaryCode(arith::TUnaryFunc func);
   static TOpcode BinaryCode(arith::TBinaryFunc func);
   static size_t CallCount(const TNode& node);
-  static bool MayDefer(const TStep& step);
 
   // Appends the steps of node, whose scratch slots are free from slot on,
   // and returns where its value will be once they have run.
@@ -82,22 +76,13 @@ class TPlan {
 
   Real48 RunCalls() noexcept;
 
-  // The steps in order, checked (each failure ends the run) or deferred
-  // (deferred_primitives.h: every step runs, *flags and CalcError say
-  // afterwards whether the result stands).
-  template <bool kDeferred>
-  Real48 RunSteps(uint64_t* flags);
-  template <bool kDeferred>
-  static Real48 Apply(const TStep& step, uint64_t* flags);
+  static Real48 Apply(const TStep& step, Real48 previous);
 
   const TNode& Root;
   std::vector<Real48> Scratch;  // sized once, before any step points into it
   std::vector<TStep> Steps;
   const Real48* Value;          // where the root's value is after the last step
   const TStep* Last = nullptr;  // the root's own call; null when the root is a leaf
-  // Every step may run after a failure without any effect but CalcError:
-  // no HASARD, no call the plan does not know.
-  bool Deferrable = true;
 };
 
 }  // namespace zorvel

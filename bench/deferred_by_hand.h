@@ -1,24 +1,30 @@
-// The cheap guarded primitives with their tests deferred: each form computes
+// The bench's deferred hand-written forms are made of these: the cheap
+// guarded primitives with their tests deferred. Each form computes
 // its result with no branch and or-s into *flags whatever the checked form
 // (fast_primitives.h) would have had to look at: a zero divisor, a negative
 // root, a tie that the double cannot settle, a result out of range (zero
 // included). While *flags stays 0 every result is the checked form's, bit for
 // bit, and nothing has failed; once it is not, the results mean nothing and
 // the caller computes again with the checked forms. Nothing here touches
-// CalcError.
-#ifndef KWO_ENGINE_ARITH_DEFERRED_PRIMITIVES_H_
-#define KWO_ENGINE_ARITH_DEFERRED_PRIMITIVES_H_
+// CalcError. (The plan does not use them: run per step, they measured
+// slower than the checked forms.)
+#ifndef KWO_BENCH_DEFERRED_BY_HAND_H_
+#define KWO_BENCH_DEFERRED_BY_HAND_H_
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
-#include "fast_primitives.h"
-#include "narrow_fast.h"
-#include "real48.h"
+#include "arith/fast_primitives.h"
+#include "arith/narrow_fast.h"
+#include "arith/real48.h"
 
-namespace arith {
+namespace bench {
 namespace deferred {
+
+using arith::Real48;
+using arith::TFastNarrowing;
+namespace fast = arith::fast;
 
 inline Real48 Narrowed(double x, uint64_t* flags) { return TFastNarrowing::NarrowFlagged(x, flags); }
 
@@ -65,6 +71,6 @@ inline Real48 WholePower(Real48 a, int n, uint64_t* flags) {
 }
 
 }  // namespace deferred
-}  // namespace arith
+}  // namespace bench
 
-#endif  // KWO_ENGINE_ARITH_DEFERRED_PRIMITIVES_H_
+#endif  // KWO_BENCH_DEFERRED_BY_HAND_H_
