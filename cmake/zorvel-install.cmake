@@ -10,8 +10,15 @@ file(RELATIVE_PATH zorvel_pc_prefix "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${
 string(REGEX REPLACE "/$" "" zorvel_pc_prefix "${zorvel_pc_prefix}")
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/zorvel.pc.in zorvel.pc @ONLY)
 
-file(RELATIVE_PATH zorvel_bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
-set_target_properties(zorvel-calc PROPERTIES INSTALL_RPATH "$ORIGIN/${zorvel_bin_to_lib}")
+# An installed program finds ZORVEL from where it lies, in any prefix; in a
+# folder the system searches anyway (/usr), it needs no RUNPATH.
+function(zorvel_find_library_from target)
+  if(NOT "${CMAKE_INSTALL_FULL_LIBDIR}" IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES)
+    file(RELATIVE_PATH bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
+  endif()
+endfunction()
+zorvel_find_library_from(zorvel-calc)
 
 install(TARGETS zorvel EXPORT zorvelTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT libzorvel1 NAMELINK_COMPONENT libzorvel-dev

@@ -1,0 +1,61 @@
+#!/bin/sh
+# Builds the Debian packages with scripts/package, checks what each holds and
+# depends on, and runs lintian on them: no error allowed.
+# Usage: tests/package/debian_test.sh FOLDER
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+folder=$1
+fail() { echo "$*" >&2; exit 1; }
+
+version=$(awk '/#define ZORVEL_VERSION_(MAJOR|MINOR|PATCH)/ { printf "%s%s", sep, $3; sep = "." }' \
+  "$root/engine/include/zorvel.h")
+"$root/scripts/package" "$folder" >"$folder.log" 2>&1 || { cat "$folder.log" >&2; fail "scripts/package failed"; }
+lib=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+arch=$(dpkg --print-architecture)
+
+# package: the files it must hold (beside its copyright and changelog).
+holds() {
+  package=$1; shift
+  deb=$folder/${package}_${version}_$arch.deb
+  [ -f "$deb" ] || fail "not built: $deb"
+  contents=$(dpkg-deb -c "$deb" | awk '{ print substr($6, 3) }')
+  for file in "$@" "usr/share/doc/$package/copyright" "usr/share/doc/$package/changelog.gz"; do
+    printf '%s\n' "$contents" | grep -qxF "$file" || fail "$package lacks $file"
+  done
+}
+holds libzorvel1 "$lib/libzorvel.so.1" "$lib/libzorvel.so.$version"
+holds libzorvel-dev usr/include/zorvel.h "$lib/libzorvel.so" "$lib/pkgconfig/zorvel.pc" \
+  "$lib/cmake/zorvel/zorvelConfig.cmake" "$lib/cmake/zorvel/zorvelConfigVersion.cmake" \
+  "$lib/cmake/zorvel/zorvelTargets.cmake" usr/share/man/man3/zorvel.3.gz
+holds zorvel-calc usr/bin/zorvel-calc usr/share/man/man1/zorvel-calc.1.gz
+holds kwo usr/bin/kwo usr/share/man/man1/kwo.1.gz usr/share/kwo/help/kwo-aide.html \
+  usr/share/applications/kwo.desktop usr/share/mime/packages/kwo.xml \
+  usr/share/metainfo/org.example.kwo.metainfo.xml usr/share/icons/hicolor/scalable/apps/kwo.svg
+for size in 16 22 24 32 48 64 128 256; do
+  holds kwo "usr/share/icons/hicolor/${size}x$size/apps/kwo.png"
+done
+dpkg-deb -c "$folder/libzorvel1_${version}_$arch.deb" | grep -q 'libzorvel.so ' && fail "libzorvel1 holds the .so link"
+
+# package: the dependencies it must declare.
+depends() {
+  package=$1; shift
+  field=$(dpkg-deb -f "$folder/${package}_${version}_$arch.deb" Depends | sed 's/, */\n/g')
+  for dependency in "$@"; do
+    printf '%s\n' "$field" | grep -qxF -- "$dependency" || printf '%s\n' "$field" | grep -qx -- "$dependency (.*)" ||
+      fail "$package does not depend on $dependency: $field"
+  done
+}
+depends libzorvel1 libc6 libstdc++6
+depends libzorvel-dev "libzorvel1 (= $version)"
+depends zorvel-calc "libzorvel1 (>= $version)" libc6
+depends kwo "libzorvel1 (= $version)" qt6-translations-l10n fonts-liberation qt6-qpa-plugins \
+  libqt6widgets6 libqt6gui6 libqt6core6 zlib1g
+
+control() { dpkg-deb --ctrl-tarfile "$folder/libzorvel1_${version}_$arch.deb" | tar -xO "./$1"; }
+[ "$(control shlibs)" = "libzorvel 1 libzorvel1 (>= $version)" ] || fail "libzorvel1 shlibs: $(control shlibs)"
+control triggers | grep -qx 'activate-noawait ldconfig' || fail "libzorvel1 has no ldconfig trigger"
+
+# lintian refuses to run as root without this; it only reads the packages.
+lintian --allow-root --fail-on error --no-tag-display-limit "$folder"/*_"$version"_"$arch".deb ||
+  fail "lintian found errors"
+echo ok
