@@ -190,9 +190,9 @@ TEST_F(PlanTest, RandomTreesGiveWhatTheirWalkGives) {
   Real48 x, y;
   TTreeMaker maker(7, &x, &y, &noted_);
   int evaluations = 0, failures = 0;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     std::string text;
-    PNode root(maker.Make(1 + i % 6, &text));
+    PNode root(maker.Make(1 + i % 8, &text));
     TPlan plan(*root);
     for (int j = 0; j < 12; ++j) {
       x = R(maker.Any());
@@ -252,8 +252,8 @@ TEST_F(PlanTest, CompiledTextsGiveWhatTheirTreeGives) {
   TTextMaker texts(11);
   TTreeMaker values(13, x, x, &noted_);
   int compiled = 0;
-  for (int i = 0; i < 4000; ++i) {
-    std::string text = texts.Make(1 + i % 5);
+  for (int i = 0; i < 40000; ++i) {
+    std::string text = texts.Make(1 + i % 7);
     PNode root(ParseFormula(text, table.get()));
     CompileError = 0;
     if (!root) continue;
@@ -265,7 +265,7 @@ TEST_F(PlanTest, CompiledTextsGiveWhatTheirTreeGives) {
       ASSERT_TRUE(SameAsWalk(*root, plan, start)) << text << " at X=" << x->ToDouble();
     }
   }
-  EXPECT_GT(compiled, 2000);
+  EXPECT_GT(compiled, 20000);
 }
 
 // The plan's own answers, against what the language says they are.
