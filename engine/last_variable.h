@@ -45,14 +45,13 @@ class TLastVariable {
   // The first n (at most kNameLength) characters of a and b are equal,
   // compared by a few overlapping words that stay within the n characters:
   // a library call costs more than the whole comparison of a short name.
+  // Shortest first: most names are one letter.
   static bool SameChars(const char* a, const char* b, size_t n) {
-    if (n >= 8) {
-      return SameWord<uint64_t>(a, b) && SameWord<uint64_t>(a + n - 8, b + n - 8) &&
-             (n <= 16 || SameWord<uint64_t>(a + 8, b + 8));
-    }
-    if (n >= 4) return SameWord<uint32_t>(a, b) && SameWord<uint32_t>(a + n - 4, b + n - 4);
-    if (n >= 2) return SameWord<uint16_t>(a, b) && SameWord<uint16_t>(a + n - 2, b + n - 2);
-    return n == 0 || a[0] == b[0];
+    if (n < 2) return n == 0 || a[0] == b[0];
+    if (n < 4) return SameWord<uint16_t>(a, b) && SameWord<uint16_t>(a + n - 2, b + n - 2);
+    if (n < 8) return SameWord<uint32_t>(a, b) && SameWord<uint32_t>(a + n - 4, b + n - 4);
+    return SameWord<uint64_t>(a, b) && SameWord<uint64_t>(a + n - 8, b + n - 8) &&
+           (n <= 16 || SameWord<uint64_t>(a + 8, b + 8));
   }
 
   uint8_t Length = 0;
