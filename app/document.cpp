@@ -1,7 +1,6 @@
 #include "document.h"
 
-#include <QFileInfo>
-
+#include <cerrno>
 #include <string>
 
 #include "codepage.h"
@@ -109,9 +108,11 @@ bool SaveDocument(TCurveDocument& doc, const QString& fileName) {
   if (!doc.Graph) return false;
   // The whole new content is built first and replaces the file at once, so a
   // failure leaves the old file intact. An existing file that cannot be read
-  // is not overwritten: its other sections would be lost.
+  // is not overwritten: its other sections would be lost. Nor is anything but
+  // a regular file (a FIFO, a device, a folder).
   TIniDocument ini;
-  bool ok = ini.LoadFile(fileName) || !QFileInfo::exists(fileName);
+  int error = 0;
+  bool ok = ini.LoadFile(fileName, &error) || error == ENOENT;
   if (ok) {
     StoreDocument(doc, ini);
     ok = ini.SaveFile(fileName);

@@ -8,9 +8,9 @@
 class TCurveDocument;
 class TIniDocument;
 
-// Reads fileName into doc. A missing or unreadable file loads as an
-// empty document (slots emptied, grid none, colours on, bold off; bounds and
-// graduations kept). Bad formulas show their error box through SetFormula.
+// Reads fileName into doc. A missing or unreadable file, or one that is no
+// regular file (never waited on), loads as an empty document (slots emptied,
+// grid none, colours on, bold off; bounds and graduations kept). Bad formulas show their error box through SetFormula.
 // Does not repaint; the caller refreshes the view.
 void LoadDocument(TCurveDocument& doc, const QString& fileName);
 
@@ -18,8 +18,9 @@ void LoadDocument(TCurveDocument& doc, const QString& fileName);
 void LoadDocument(TCurveDocument& doc, const TIniDocument& ini);
 
 // Writes doc into fileName, keeping every line of an existing file
-// that the document does not write. The file is replaced as a whole: on failure
-// the old file stays intact, "Ne peut écrire dans <fileName>" is shown through
+// that the document does not write. Only a regular file that may be written
+// is replaced (or a new one made), as a whole: on failure the old file stays
+// intact, "Ne peut écrire dans <fileName>" is shown through
 // doc.ShowMessage and false is returned.
 bool SaveDocument(TCurveDocument& doc, const QString& fileName);
 

@@ -1,13 +1,18 @@
 #include "inifile.h"
 
-#include <QFile>
-#include <QSaveFile>
-
-#include <unistd.h>
+#include "filereplace.h"
 
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
+
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+// Sets *error to error when asked; true when error is 0.
+bool Succeeded(int error, int* out) {
+  if (out) *out = error;
+  return error == 0;
+}
 
 std::string Trim(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -74,45 +79,32 @@ bool ParseDecimal(const std::string& text, int32_t& value) {
 
 }  // namespace
 
-bool ReplaceFile(const QString& fileName, const std::string& bytes) {
-  // QSaveFile writes a temporary file beside fileName and renames it over
-  // fileName. It misses a failure of its buffer's last flush and ignores a
-  // failed sync, so both are checked here; an uncommitted QSaveFile removes
-  // its temporary file.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const qint64 size = static_cast<qint64>(bytes.size());
-  if (file.write(bytes.data(), size) != size || !file.flush() || fsync(file.handle()) != 0) return false;
-  return file.commit();
-}
-
 TIniDocument::TIniDocument(const std::string& bytes) {
-  std::size_t start = 0;
+  const bool marked = bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+  std::size_t start = marked ? kByteOrderMark.size() : 0;
+  Mark = bytes.substr(0, start);
   while (start < bytes.size()) {
-    const std::size_t newline = bytes.find('\n', start);
-    if (newline == npos) {
+    const std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == npos) {
       Lines.push_back({bytes.substr(start), std::string()});
       break;
     }
-    const bool crlf = newline > start && bytes[newline - 1] == '\r';
-    const std::size_t textEnd = crlf ? newline - 1 : newline;
-    Lines.push_back({bytes.substr(start, textEnd - start), crlf ? "\r\n" : "\n"});
-    start = newline + 1;
+    const std::size_t next = bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+    Lines.push_back({bytes.substr(start, end - start), bytes.substr(end, next - end)});
+    start = next;
   }
 }
 
-bool TIniDocument::LoadFile(const QString& fileName) {
-  Lines.clear();
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  // Bounded: a device such as /dev/zero could otherwise be read forever.
-  const QByteArray data = file.read(kMaxFileSize + 1);
-  if (file.error() != QFileDevice::NoError || data.size() > kMaxFileSize) return false;
-  *this = TIniDocument(data.toStdString());
-  return true;
+bool TIniDocument::LoadFile(const QString& fileName, int* error) {
+  std::string bytes;
+  const bool ok = Succeeded(ReadRegularFile(fileName, kMaxFileSize, bytes), error);
+  *this = TIniDocument(bytes);
+  return ok;
 }
 
-bool TIniDocument::SaveFile(const QString& fileName) const { return ReplaceFile(fileName, Bytes()); }
+bool TIniDocument::SaveFile(const QString& fileName, int* error) const {
+  return Succeeded(ReplaceFile(fileName, Bytes()), error);
+}
 
 std::string TIniDocument::Read(const std::string& section, const std::string& key,
                                const std::string& defaultValue) const {
@@ -150,7 +142,7 @@ void TIniDocument::Write(const std::string& section, const std::string& key,
 }
 
 std::string TIniDocument::Bytes() const {
-  std::string bytes;
+  std::string bytes = Mark;
   for (const TLine& line : Lines) bytes += line.Text + line.End;
   return bytes;
 }
@@ -183,7 +175,10 @@ void TIniDocument::InsertLine(std::size_t index, const std::string& text) {
   const std::string end = NewLineEnd();
   // Only the last line can lack a line end; it needs one before a line follows it.
   if (index == Lines.size() && !Lines.empty() && Lines.back().End.empty()) Lines.back().End = end;
-  Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(index), TLine{text, end});
+  // A lone CR followed by an empty LF line would read back as one CR LF.
+  const bool joins = end == "\r" && index < Lines.size() && Lines[index].Text.empty() &&
+                     Lines[index].End == "\n";
+  Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(index), TLine{text, joins ? "\r\n" : end});
 }
 
 std::string TIniDocument::NewLineEnd() const {

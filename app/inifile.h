@@ -6,8 +6,8 @@
 // tabs) around section names, keys and values are ignored. Section and key
 // names compare without regard to ASCII letter case; the first section and the
 // first key of a name found win. Other lines (comments, blank lines, text
-// before the first section) are kept but mean nothing. Both CRLF and LF line
-// ends are read.
+// before the first section) are kept but mean nothing. CRLF, LF and a lone CR
+// end lines. A UTF-8 byte order mark at the start is skipped (and kept).
 //
 // Writing a key replaces the text of that key's line, or inserts the key after
 // the last non-blank line of its section, or appends the section and the key
@@ -23,12 +23,6 @@
 #include <string>
 #include <vector>
 
-// Writes bytes over fileName as a whole: into a temporary file in the same
-// folder, synced to disk, then renamed over fileName (whose permissions it
-// keeps). Returns false on any failure; fileName is then as it was and the
-// temporary file is gone.
-bool ReplaceFile(const QString& fileName, const std::string& bytes);
-
 class TIniDocument {
  public:
   // The longest value that Read returns; longer values are cut.
@@ -41,12 +35,13 @@ class TIniDocument {
   explicit TIniDocument(const std::string& bytes);
 
   // Replaces the content with fileName's bytes. Returns false and leaves the
-  // document empty when the file is missing, cannot be read or is larger than
-  // kMaxFileSize.
-  bool LoadFile(const QString& fileName);
+  // document empty when the file is missing, cannot be read, is no regular
+  // file (a FIFO or device is never waited on) or is larger than
+  // kMaxFileSize; *error then tells why (ReadRegularFile).
+  bool LoadFile(const QString& fileName, int* error = nullptr);
 
-  // ReplaceFile(fileName, Bytes()).
-  bool SaveFile(const QString& fileName) const;
+  // ReplaceFile(fileName, Bytes()): false on a failure, the reason in *error.
+  bool SaveFile(const QString& fileName, int* error = nullptr) const;
 
   // The value of key in section, or defaultValue when either is absent.
   std::string Read(const std::string& section, const std::string& key,
@@ -67,7 +62,7 @@ class TIniDocument {
  private:
   struct TLine {
     std::string Text;  // without its line end
-    std::string End;   // "\r\n", "\n", or empty for a last line without one
+    std::string End;   // "\r\n", "\n", "\r", or empty for a last line without one
   };
 
   // Index of the header line of section, or npos.
@@ -79,6 +74,7 @@ class TIniDocument {
   void InsertLine(std::size_t index, const std::string& text);
   std::string NewLineEnd() const;
 
+  std::string Mark;  // the byte order mark the text started with, if any
   std::vector<TLine> Lines;
 };
 

@@ -18,6 +18,7 @@
 
 #include "engine.h"
 #include "formfixture.h"
+#include "specialfiles.h"
 
 namespace {
 
@@ -296,6 +297,51 @@ TEST_F(DocumentTest, FailedWriteLeavesTheOldFileWhole) {
   signal(SIGXFSZ, previous);
   EXPECT_EQ(Content(path), old);
   EXPECT_EQ(Files(), QStringList{"doc.kwo"});
+}
+
+// A FIFO, socket, folder or device loads as a file that cannot be read, at
+// once (the FIFO is never waited on), and is not saved over.
+TEST_F(DocumentTest, NoRegularFileLoadsEmptyAndIsNotSavedOver) {
+  for (const QString& node : special_files::Make(QDir(dir.path()), ".kwo")) {
+    const std::string name = node.toStdString();
+    form.SetFormula("X", 1);
+    EXPECT_FALSE(special_files::WaitedOn(node, [&] { LoadDocument(form, node); })) << name;
+    EXPECT_EQ(form.FormulaHandles[1], 0) << name;
+    EXPECT_TRUE(messages.isEmpty()) << name;
+    form.SetFormula("X", 1);
+    const auto before = special_files::Identity(node);
+    EXPECT_FALSE(special_files::WaitedOn(node, [&] { ExpectFailedSave(form, messages, node); })) << name;
+    EXPECT_EQ(special_files::Identity(node), before) << name;
+    messages.clear();
+  }
+}
+
+TEST_F(DocumentTest, ReadOnlyFileIsNotSavedOver) {
+  const std::string old = "[kwo]\r\ny1=COS(X)\r\n";
+  const QString path = WriteFile("doc.kwo", old);
+  ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0444), 0);
+  form.SetFormula("SIN(X)", 1);
+  ExpectFailedSave(form, messages, path);  // also for root, who could write it
+  EXPECT_EQ(Content(path), old);
+  EXPECT_EQ(Files(), QStringList{"doc.kwo"});
+}
+
+TEST_F(DocumentTest, ByteOrderMarkIsSkipped) {
+  LoadDocument(form, WriteFile("bom.kwo", "\xEF\xBB\xBF[kwo]\r\ny1=SIN(X)\r\npoints=1\r\n"));
+  EXPECT_EQ(form.FormulaTexts[1], "SIN(X)");
+  EXPECT_EQ(form.Graph->Options, 3);
+}
+
+// The longest name a folder takes: the temporary file's name must not lengthen it.
+TEST_F(DocumentTest, NameOf255BytesIsSavedAndLoaded) {
+  const QString path = dir.path() + "/" + QString(251, 'a') + ".kwo";
+  form.SetFormula("SIN(X)", 1);
+  ASSERT_TRUE(SaveDocument(form, path));
+  ASSERT_TRUE(SaveDocument(form, path));
+  form.SetFormula("", 1);
+  LoadDocument(form, path);
+  EXPECT_EQ(form.FormulaTexts[1], "SIN(X)");
+  EXPECT_EQ(Files(), QStringList{QFileInfo(path).fileName()});
 }
 
 TEST_F(DocumentTest, ExamplesLoadWithoutErrors) {

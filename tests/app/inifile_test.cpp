@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <string>
+
+#include "filereplace.h"
+#include "specialfiles.h"
 
 namespace {
 
@@ -39,6 +43,9 @@ TEST(IniDocument, Read) {
       {"line without equals", "[kwo]\r\ny1\r\n", "kwo", "y1", kDefault},
       {"empty text", "", "kwo", "y1", kDefault},
       {"value cut to 255", "[kwo]\r\ny1=" + longValue + "\r\n", "kwo", "y1", longValue.substr(0, 255)},
+      {"byte order mark skipped", "\xEF\xBB\xBF[kwo]\r\ny1=X\r\n", "kwo", "y1", "X"},
+      {"a lone CR ends a line", "[kwo]\ry1=X\rxmin=1\r", "kwo", "xmin", "1"},
+      {"CR then LF is one line end", "[kwo]\r\r\ny1=X\r", "kwo", "y1", "X"},
   };
   for (const ReadCase& c : cases) {
     EXPECT_EQ(TIniDocument(c.content).Read(c.section, c.key, kDefault), c.expected) << c.name;
@@ -84,11 +91,23 @@ TEST(IniDocument, WriteChangesOnlyItsKey) {
       {"last line gains a line end", "[kwo]\r\ny1=A", "y2", "B", "[kwo]\r\ny1=A\r\ny2=B\r\n"},
       {"only the first of two sections", "[kwo]\r\n[KWO]\r\ny1=A\r\n", "y1", "B",
        "[kwo]\r\ny1=B\r\n[KWO]\r\ny1=A\r\n"},
+      // Every line end already there stays as it was, whatever the mix.
+      {"last bare CR after an LF line", "[kwo]\ny1=A\r", "y2", "B", "[kwo]\ny1=A\ry2=B\n"},
+      {"last bare CR after a CRLF line", "[kwo]\r\ny1=A\r", "y2", "B", "[kwo]\r\ny1=A\ry2=B\r\n"},
+      {"CR file stays CR", "[kwo]\ry1=A\r", "y2", "B", "[kwo]\ry1=A\ry2=B\r"},
+      {"new CR line before an empty LF line", "[kwo]\ry1=A\r\n\n", "y2", "B", "[kwo]\ry1=A\r\ny2=B\r\n\n"},
+      {"CR, LF and CRLF kept", "[kwo]\ny1=A\r\nx=1\ry=2\n", "y1", "B", "[kwo]\ny1=B\r\nx=1\ry=2\n"},
+      {"CR line replaced", "[kwo]\ny1=A\rx=1\n", "y1", "B", "[kwo]\ny1=B\rx=1\n"},
+      {"LF CR is two line ends", "[kwo]\n\ry1=A\n", "y2", "B", "[kwo]\n\ry1=A\ny2=B\n"},
+      {"section appended after a bare CR", "[a]\nz=1\r", "y1", "X", "[a]\nz=1\r[kwo]\ny1=X\n"},
+      {"byte order mark kept", "\xEF\xBB\xBF[kwo]\r\ny1=A\r\n", "y1", "B", "\xEF\xBB\xBF[kwo]\r\ny1=B\r\n"},
+      {"byte order mark alone", "\xEF\xBB\xBF", "y1", "B", "\xEF\xBB\xBF[kwo]\r\ny1=B\r\n"},
   };
   for (const WriteCase& c : cases) {
     TIniDocument ini(c.before);
     ini.Write("kwo", c.key, c.value);
     EXPECT_EQ(ini.Bytes(), c.after) << c.name;
+    EXPECT_EQ(TIniDocument(ini.Bytes()).Read("kwo", c.key, "<absent>"), c.value) << c.name << ": read back";
   }
 }
 
@@ -109,11 +128,31 @@ class IniFileTest : public ::testing::Test {
 
 TEST_F(IniFileTest, MissingOrUnreadableFileLoadsEmpty) {
   TIniDocument ini("[kwo]\r\ny1=X\r\n");
-  EXPECT_FALSE(ini.LoadFile(Path("absent.kwo")));
+  int error = 0;
+  EXPECT_FALSE(ini.LoadFile(Path("absent.kwo"), &error));
+  EXPECT_EQ(error, ENOENT);
   EXPECT_EQ(ini.Bytes(), "");
-  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kwo"));
-  EXPECT_FALSE(ini.LoadFile(Path("folder.kwo")));
-  EXPECT_EQ(ini.Read("kwo", "y1", "none"), "none");
+  for (const QString& node : special_files::Make(QDir(dir.path()), ".kwo")) {
+    ini = TIniDocument("[kwo]\r\ny1=X\r\n");
+    EXPECT_FALSE(special_files::WaitedOn(node, [&] { EXPECT_FALSE(ini.LoadFile(node, &error)); }));
+    EXPECT_EQ(error, kNotRegularFile) << node.toStdString();
+    EXPECT_EQ(ini.Read("kwo", "y1", "none"), "none") << node.toStdString();
+  }
+}
+
+TEST_F(IniFileTest, FileWithAByteOrderMarkLoadsItsKeysAndKeepsTheMark) {
+  const QString path = Path("doc.kwo");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBF[kwo]\r\ny1=X\r\n");
+  }
+  TIniDocument ini;
+  ASSERT_TRUE(ini.LoadFile(path));
+  EXPECT_EQ(ini.Read("kwo", "y1", "none"), "X");
+  ini.Write("kwo", "xmin", "-2");
+  ASSERT_TRUE(ini.SaveFile(path));
+  EXPECT_EQ(Content(path), "\xEF\xBB\xBF[kwo]\r\ny1=X\r\nxmin=-2\r\n");
 }
 
 // A larger file is no document; held line by line it would take gigabytes.
