@@ -15,6 +15,7 @@
 #include "about.h"
 #include "clipboard.h"
 #include "document.h"
+#include "filereplace.h"
 #include "graph.h"
 #include "inifile.h"
 #include "curvedocument.h"
@@ -120,46 +121,18 @@ QImage CurvesPicture(TCurveDocument& doc) {
 // The paint box's size in a window just started.
 QSize StartPictureSize() { return TFormKwo().PaintBox->size(); }
 
-// The file that writing fileName replaces: the end of a chain of symbolic
-// links, as for documents.
-QString FinalPath(const QString& fileName) {
-  QFileInfo file(fileName);
-  for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) file.setFile(file.symLinkTarget());
-  return file.filePath();
-}
-
-bool WriteAll(int fd, const QByteArray& bytes) {
-  for (qsizetype done = 0; done < bytes.size();) {
-    const ssize_t written = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (written < 0 && errno != EINTR) return false;
-    if (written > 0) done += written;
-  }
-  return true;
-}
-
-// Writes bytes over fileName as documents are saved (a temporary file beside
-// it, renamed over it, the old file's permissions kept, no trace left on a
-// failure) but without waiting for the disk: a picture can be made again,
-// and the wait took longer than drawing it.
-bool WritePictureFile(const QString& fileName, const QByteArray& bytes) {
-  const QByteArray target = QFile::encodeName(FinalPath(fileName));
-  QByteArray temporary = target + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  const mode_t mask = umask(0);
-  umask(mask);
-  struct stat existing;
-  const mode_t mode = stat(target.constData(), &existing) == 0 ? existing.st_mode & 07777 : 0666 & ~mask;
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes);
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.constData(), target.constData()) == 0;
-  if (!ok) unlink(temporary.constData());
-  return ok;
+// Writes bytes over fileName as documents are saved (ReplaceFile); error
+// says why not. Every picture file (PNG, SVG, PDF) is written through here.
+bool WritePictureFile(const QString& fileName, const QByteArray& bytes, QString& error) {
+  const int failure = ReplaceFile(fileName, std::string_view(bytes.constData(), size_t(bytes.size())));
+  if (failure == 0) return true;
+  error = QString::fromUtf8("impossible d'écrire l'image « %1 » : %2.").arg(fileName, FileErrorText(failure));
+  return false;
 }
 
 bool WritePng(const QImage& picture, const QString& fileName, QString& error) {
   const QByteArray png = EncodePng(picture);
-  if (!png.isEmpty() && WritePictureFile(fileName, png)) return true;
+  if (!png.isEmpty()) return WritePictureFile(fileName, png, error);
   error = QString::fromUtf8("impossible d'écrire l'image « %1 ».").arg(fileName);
   return false;
 }
