@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,36 +64,46 @@ class TChild {
   // The exit status, or -1 when the child did not exit normally.
   int Wait() {
     int status = 0;
-    rusage usage{};
-    wait4(pid_, &status, 0, &usage);
+    waitpid(pid_, &status, 0);
     pid_ = 0;
-    peak_kb_ = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  // The child's peak resident memory, once it has been waited for.
-  long PeakKb() const { return peak_kb_; }
 
  private:
   pid_t pid_ = 0;
-  long peak_kb_ = 0;
 };
 
 QString TempPath(const char* name) { return QDir::tempPath() + "/kwo-bench-" + name; }
 
 constexpr int kProcessRounds = 15;
+constexpr int kPeakRounds = 3;  // the peak memory hardly varies
 
-// One run of a program, which must succeed: its time in ns, its peak memory
-// kept in *peak_kb. A failure is kept in *problem and gives no time.
+// One run of a program, which must succeed: its time in ns. A failure is
+// kept in *problem and gives no time.
 double TimedRun(const std::vector<std::string>& args, const std::vector<std::string>& variables, const char* what,
-                std::string* problem, double* peak_kb = nullptr) {
+                std::string* problem) {
   auto start = std::chrono::steady_clock::now();
   TChild child(args, variables);
   if (!child.Started() || child.Wait() != 0) {
     *problem = what;
     return NAN;
   }
-  if (peak_kb) *peak_kb = child.PeakKb();
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One more run of the program, through KWO_PEAK_MEMORY: its peak resident
+// memory in KB, or NAN with *problem set.
+double PeakKb(const std::vector<std::string>& args, const std::vector<std::string>& variables, const char* what,
+              std::string* problem) {
+  const QString file = TempPath("peak.txt");
+  std::vector<std::string> wrapped = {KWO_PEAK_MEMORY, file.toStdString()};
+  wrapped.insert(wrapped.end(), args.begin(), args.end());
+  if (std::isnan(TimedRun(wrapped, variables, what, problem))) return NAN;
+  QFile peak(file);
+  if (!peak.open(QIODevice::ReadOnly)) return NAN;
+  double kb = peak.readAll().trimmed().toDouble();
+  peak.remove();
+  return kb;
 }
 
 // The rounds of a process benchmark: ns and ratios published as for the
@@ -131,33 +140,28 @@ void ExportRounds(benchmark::State& state) {
               "plot sin(x)*exp(-x/5), x**2/4, sqrt(abs(x)), 1/x\n").c_str());
   file.close();
   std::string problem;
-  std::map<std::string, std::vector<double>> kb;
-  double peak = 0;
-  auto with_peak = [&](const char* key, double ns) {
-    kb[key].push_back(peak);
-    return ns;
-  };
   const std::vector<std::string> offscreen = {"QT_QPA_PLATFORM=offscreen"};
+  const std::vector<std::string> export_args = {KWO_PROGRAM, "--export-png", export_png.toStdString(), "--size",
+                                                "1920x1080", KWO_BENCH_DOCUMENT};
+  const std::vector<std::string> bare_args = {KWO_BARE_QT, "offscreen"};
   std::vector<TContender> contenders = {
-      {"export_png",
-       [&] {
-         return with_peak("export_png", TimedRun({KWO_PROGRAM, "--export-png", export_png.toStdString(), "--size",
-                                                  "1920x1080", KWO_BENCH_DOCUMENT},
-                                                 offscreen, "kwo --export-png failed", &problem, &peak));
-       }},
+      {"export_png", [&] { return TimedRun(export_args, offscreen, "kwo --export-png failed", &problem); }},
       {"gnuplot_png",
        [&] {
          return TimedRun({"gnuplot", script.toStdString()}, {}, "gnuplot is not installed (Debian's gnuplot-nox)",
                          &problem);
        }},
-      {"bare_offscreen",
-       [&] {
-         return with_peak("bare_offscreen",
-                          TimedRun({KWO_BARE_QT, "offscreen"}, offscreen, "the bare Qt program failed", &problem, &peak));
-       }},
+  };
+  std::map<std::string, std::vector<double>> kb;
+  auto peaks = [&] {
+    kb["export_png"].push_back(PeakKb(export_args, offscreen, "kwo --export-png failed", &problem));
+    kb["bare_offscreen"].push_back(PeakKb(bare_args, offscreen, "the bare Qt program failed", &problem));
   };
   std::vector<std::vector<double>> ns;
-  for (auto _ : state) ns = RunRounds(contenders, kProcessRounds);
+  for (auto _ : state) {
+    ns = RunRounds(contenders, kProcessRounds);
+    for (int round = 0; round < kPeakRounds; ++round) peaks();
+  }
   Publish(state, contenders, ns, kb, problem);
   QFile::remove(script);
   QFile::remove(png);
