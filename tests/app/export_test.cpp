@@ -15,6 +15,7 @@
 #include "clipboard.h"
 #include "document.h"
 #include "formfixture.h"
+#include "specialfiles.h"
 
 namespace {
 
@@ -113,6 +114,18 @@ TEST(CommandLine, MissingStartDocumentGivesAnEmptyDocument) {
   StartWindow(form, options);
   EXPECT_TRUE(form.isVisible());
   for (int slot = 1; slot <= 4; ++slot) EXPECT_EQ(form.FormulaHandles[slot], 0);
+}
+
+// "kwo f.kwo" with a FIFO: the window shows an empty document at once.
+TEST(CommandLine, FifoStartDocumentIsNotWaitedOn) {
+  QTemporaryDir dir;
+  TFormKwo form;
+  TStartOptions options;
+  options.Document = QDir(dir.path()).filePath("fifo.kwo");
+  ASSERT_EQ(mkfifo(QFile::encodeName(options.Document).constData(), 0666), 0);
+  EXPECT_FALSE(special_files::WaitedOn(options.Document, [&] { StartWindow(form, options); }));
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.FormulaHandles[1], 0);
 }
 
 // Runs the real program with no display at all.
@@ -223,6 +236,51 @@ TEST_F(ExportTest, PictureReplacesTheOldFileKeepingItsPermissions) {
   EXPECT_EQ(Mode(new_file), Mode(usual));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
             (QStringList{"link.png", "new.png", "old.png", "usual"}));
+}
+
+// A device, FIFO, socket, folder or read-only file is never replaced; the
+// error says why.
+TEST_F(ExportTest, OnlyARegularFileThatMayBeWrittenIsReplaced) {
+  const QString readOnly = Output("read-only.png");
+  QFile file(readOnly);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("old");
+  file.close();
+  ASSERT_EQ(chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+  const QStringList nodes = special_files::Make(QDir(dir.path()), ".png");
+  for (const QString& target : nodes + QStringList{readOnly}) {
+    const auto before = special_files::Identity(target);
+    const Run run = Kwo({"--export-png", target, "--size", "20x10"});
+    const char* reason = target == readOnly ? "permission refusée" : "n'est pas un fichier ordinaire";
+    EXPECT_EQ(run.status, 1) << target.toStdString();
+    const QString error =
+        QString::fromUtf8("impossible d'écrire l'image « %1 » : %2.").arg(target, QString::fromUtf8(reason));
+    EXPECT_TRUE(run.errors.contains(error)) << run.errors.toStdString();
+    EXPECT_EQ(special_files::Identity(target), before) << target.toStdString();
+  }
+  EXPECT_EQ(QFileInfo(readOnly).size(), 3);
+  const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+  EXPECT_EQ(QDir(dir.path()).entryList(all).size(), nodes.size() + 1);
+}
+
+TEST_F(ExportTest, FifoDocumentIsNotWaitedOn) {
+  const QString fifo = Output("fifo.kwo");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+  Run run{};
+  EXPECT_FALSE(special_files::WaitedOn(fifo, [&] { run = Kwo({"--export-png", Output(), fifo}); }));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.errors.contains(QString::fromUtf8("impossible de lire le document")))
+      << run.errors.toStdString();
+  EXPECT_FALSE(QFile::exists(Output()));
+}
+
+// The temporary file's name must not lengthen the picture's.
+TEST_F(ExportTest, NameOf255BytesIsWritten) {
+  const QString name = QString(251, 'a') + ".png";
+  ASSERT_EQ(Kwo({"--export-png", Output(name.toUtf8().constData()), "--size", "20x10"}).status, 0);
+  EXPECT_EQ(QImage(Output(name.toUtf8().constData())).size(), QSize(20, 10));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{name});
 }
 
 TEST_F(ExportTest, BadFormulaIsReportedAndTheRestDrawn) {
