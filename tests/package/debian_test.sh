@@ -56,6 +56,6 @@ control() { dpkg-deb --ctrl-tarfile "$folder/libzorvel1_${version}_$arch.deb" | 
 control triggers | grep -qx 'activate-noawait ldconfig' || fail "libzorvel1 has no ldconfig trigger"
 
 # lintian refuses to run as root without this; it only reads the packages.
-lintian --allow-root --fail-on error --no-tag-display-limit "$folder"/*_"$version"_"$arch".deb ||
+lintian --allow-root --fail-on error --tag-display-limit 0 "$folder"/*_"$version"_"$arch".deb ||
   fail "lintian found errors"
 echo ok
