@@ -68,6 +68,9 @@ class TextTest(unittest.TestCase):
         with self.assertRaises(zorvel.ZorvelError) as caught:
             zorvel.calc("\u20ac")  # 0x80 in Windows-1252: no name begins with it
         self.assertEqual(str(caught.exception), "Mot inconnu.")
+        with self.assertRaises(zorvel.ZorvelError) as caught:
+            zorvel.calc("\x81")  # a byte Windows-1252 leaves unassigned goes through as itself
+        self.assertEqual(str(caught.exception), "Mot inconnu.")
 
 
 class FormatRealTest(unittest.TestCase):
