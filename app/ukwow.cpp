@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QTableWidget>
 #include <algorithm>
@@ -27,6 +29,8 @@
 #include "helpwindow.h"
 #include "input.h"
 #include "paintbox.h"
+#include "picturefile.h"
+#include "printing.h"
 #include "qtcanvas.h"
 
 namespace {
@@ -116,6 +120,9 @@ void TFormKwo::CreateMenu() {
   Sauversous = AddItem(Fichier, "Sauversous", "&Sauver sous...", none, &TFormKwo::SauversousClick);
   N4 = add_separator(Fichier, "N4");
   Quitter = AddItem(Fichier, "Quitter", "&Quitter", none, &TFormKwo::QuitterClick);
+  N5 = add_separator(Fichier, "N5");
+  Exporterimage = AddItem(Fichier, "Exporterimage", "&Exporter l'image...", none, &TFormKwo::ExporterimageClick);
+  Imprimer = AddItem(Fichier, "Imprimer", "&Imprimer...", QKeySequence::Print, &TFormKwo::ImprimerClick);
 
   Menu = add_menu("Menu", "&Courbes");
   Tracer = AddItem(Menu, "Tracer", QString::fromUtf8("&Définir..."), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -416,6 +423,39 @@ void TFormKwo::SauversousClick() {
 }
 
 void TFormKwo::QuitterClick() { close(); }
+
+// The file type chosen in the dialog gives its suffix to a name without one.
+void TFormKwo::ExporterimageClick() {
+  if (!Graph) return;
+  QFileDialog dialog(this, "Exporter l'image");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({"Image PNG (*.png)", "Image SVG (*.svg)", "Document PDF (*.pdf)"});
+  dialog.setDefaultSuffix("png");
+  connect(&dialog, &QFileDialog::filterSelected, &dialog,
+          [&dialog](const QString& filter) { dialog.setDefaultSuffix(filter.section("(*.", 1).chopped(1)); });
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QString fileName = dialog.selectedFiles().value(0);
+  TPictureKind kind;
+  QString error;
+  if (!PictureKindOf(fileName, kind)) {
+    error = QString::fromUtf8("« %1 » ne finit ni par .png, ni par .svg, ni par .pdf.").arg(fileName);
+  } else if (SavePicture(*this, fileName, kind, 1, false, error)) {
+    return;
+  }
+  // The writer's texts start in lower case, to follow "kwo : " on the command line.
+  ShowMessage("KWO", error.left(1).toUpper() + error.mid(1));
+}
+
+void TFormKwo::ImprimerClick() {
+  if (!Graph) return;
+  QPrinter printer(QPrinter::HighResolution);
+  PreparePrinter(*this, printer);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted && !PrintPicture(*this, printer)) {
+    ShowMessage("KWO", "Impossible d'imprimer l'image.");
+  }
+}
 void TFormKwo::TracerClick() {
   for (int i = 1; i <= 4; ++i) InputForm->InputFonc[i]->setText(FromCp1252(FormulaTexts[i]));
   if (InputForm->exec() == QDialog::Accepted && Graph) {

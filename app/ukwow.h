@@ -60,6 +60,7 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   QLabel* LabelSouris = nullptr;
   QMenu *Fichier = nullptr, *Menu = nullptr, *N2 = nullptr;
   QAction *Ouvrir = nullptr, *Sauversous = nullptr, *N4 = nullptr, *Quitter = nullptr;
+  QAction *N5 = nullptr, *Exporterimage = nullptr, *Imprimer = nullptr;
   QAction *Tracer = nullptr, *Configurer = nullptr, *Copier = nullptr, *N1 = nullptr, *ChangeMode = nullptr;
   QAction *Apropos = nullptr, *Aide = nullptr;
   TInputForm* InputForm = nullptr;
@@ -69,6 +70,10 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   void OuvrirClick();
   void SauversousClick();
   void QuitterClick();
+  // The paint box's picture to a PNG, SVG or PDF file named in a save dialog.
+  void ExporterimageClick();
+  // The paint box's picture on a page, through the print dialog.
+  void ImprimerClick();
   void TracerClick();
   void ConfigurerClick();
   void CopierClick();

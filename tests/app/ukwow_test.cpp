@@ -43,7 +43,8 @@ TEST_F(MainWindowTest, MenuHasTheCommandsInOrderWithTheirShortcuts) {
   } menus[] = {
       {form.Fichier, "Fichier", "&Fichier",
        {{"Ouvrir", "&Ouvrir...", {}}, {"Sauversous", "&Sauver sous...", {}}, {"N4", "", {}},
-        {"Quitter", "&Quitter", {}}}},
+        {"Quitter", "&Quitter", {}}, {"N5", "", {}}, {"Exporterimage", "&Exporter l'image...", {}},
+        {"Imprimer", "&Imprimer...", QKeySequence("Ctrl+P")}}},
       {form.Menu, "Menu", "&Courbes",
        {{"Tracer", "&Définir...", QKeySequence("Ctrl+D")},
         {"Configurer", "Con&figurer...", QKeySequence("Ctrl+F")},
