@@ -24,10 +24,12 @@ void Label(TCanvas& canvas, int x, int y, Real48 v, int decimals) {
   canvas.TextOut(x, y, text);
 }
 
-// Calls visit(v) for v = origin + step, origin + 2 step, ... before end.
-template <typename Visit>
-void Graduate(const TGraph& g, Real48 origin, Real48 step, Real48 end, Visit visit) {
-  if (Advance(origin, step)) Walk(origin, step, end, LoopLimit(g), visit);
+// Calls visit(v, p) for v = origin + step, origin + 2 step, ... before end,
+// p its pixel along an axis of `pixels`; graduations closer than a pixel get
+// a tick and a label for the first and the last value on each pixel only.
+template <typename Pixel, typename Visit>
+void Graduate(const TGraph& g, Real48 origin, Real48 step, Real48 end, int pixels, Pixel pixel, Visit visit) {
+  if (Advance(origin, step)) WalkPixels(origin, step, end, LoopLimit(g), pixels, pixel, visit);
 }
 
 // A line between two world points, ending in an arrow head whose second
@@ -81,28 +83,27 @@ void TGraph::DrawAxes(int16_t color, TCanvas& canvas) {
   Arrow(*this, canvas, Xmin, ay, Xmax, ay, -4, -4);
   Arrow(*this, canvas, ax, Ymin, ax, Ymax, 4, 4);
 
-  auto x_tick = [&](Real48 x) {
-    int16_t px, py;
-    WorldToPixel(x, ay, px, py);
-    canvas.MoveTo(px, py - 4);
-    canvas.LineTo(px, py + 4);
-    Label(canvas, px + 2, py - 14, x, nx);
+  int16_t axis_px, axis_py;
+  WorldToPixel(ax, ay, axis_px, axis_py);
+
+  auto x_tick = [&](Real48 x, int px) {
+    canvas.MoveTo(px, axis_py - 4);
+    canvas.LineTo(px, axis_py + 4);
+    Label(canvas, px + 2, axis_py - 14, x, nx);
   };
-  Graduate(*this, ax, Xgrad, Xmax, x_tick);
-  Graduate(*this, ax, -Xgrad, Xmin, x_tick);
+  Graduate(*this, ax, Xgrad, Xmax, Width, ColumnOf(*this), x_tick);
+  Graduate(*this, ax, -Xgrad, Xmin, Width, ColumnOf(*this), x_tick);
 
   // Ticks below the crossing are half as long as those above it.
   auto y_tick = [&](int half) {
-    return [&, half](Real48 y) {
-      int16_t px, py;
-      WorldToPixel(ax, y, px, py);
-      canvas.MoveTo(px + half, py);
-      canvas.LineTo(px - half, py);
-      Label(canvas, px + 4, py, y, ny);
+    return [&, half](Real48 y, int py) {
+      canvas.MoveTo(axis_px + half, py);
+      canvas.LineTo(axis_px - half, py);
+      Label(canvas, axis_px + 4, py, y, ny);
     };
   };
-  Graduate(*this, ay, Ygrad, Ymax, y_tick(4));
-  Graduate(*this, ay, -Ygrad, Ymin, y_tick(2));
+  Graduate(*this, ay, Ygrad, Ymax, Height, RowOf(*this), y_tick(4));
+  Graduate(*this, ay, -Ygrad, Ymin, Height, RowOf(*this), y_tick(2));
 }
 
 }  // namespace graph

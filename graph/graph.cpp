@@ -113,10 +113,17 @@ void TGraph::SetScale(Real48 pixels_per_unit) {
   }
 }
 
+int16_t PixelX(const TGraph& g, Real48 x) {
+  return GuardedPixel(x, g.Xmin, g.Xscale, x > Real48() ? PixelLimit : -PixelLimit);
+}
+
+int16_t PixelY(const TGraph& g, Real48 y) {
+  return GuardedPixel(g.Ymax, y, g.Yscale, y > Real48() ? -PixelLimit : PixelLimit);
+}
+
 void TGraph::WorldToPixel(Real48 x, Real48 y, int16_t& px, int16_t& py) {
-  Real48 zero;
-  px = GuardedPixel(x, Xmin, Xscale, x > zero ? PixelLimit : -PixelLimit);
-  py = GuardedPixel(Ymax, y, Yscale, y > zero ? -PixelLimit : PixelLimit);
+  px = PixelX(*this, x);
+  py = PixelY(*this, y);
 }
 
 void TGraph::PixelToWorld(int16_t px, int16_t py, Real48& x, Real48& y) const {

@@ -78,9 +78,12 @@ class TGraph {
   // from the previous pen position unless mode is dmMove.
   void DrawTo(TCanvas& canvas, Real48 x, Real48 y, TDrawMode mode);
   // The pictures of Draw, in colour number `color`. Every graduation or grid
-  // loop ends when its running value stops advancing, and after at most
-  // 4 * (Width + Height) + 16 values; the dot grid after at most four marks
-  // per pixel of the surface.
+  // loop ends when its running value stops advancing, after at most
+  // 4 * (Width + Height) + 16 values, and once more values than the surface
+  // has pixels that way have stayed on one pixel. Graduations closer than a
+  // pixel draw one line of the line grid per pixel, and a tick and a label
+  // for the first and the last value on each pixel; the dot grid paints each
+  // pixel of its marks once.
   void DrawAxes(int16_t color, TCanvas& canvas);
   void DrawDotGrid(int16_t color, TCanvas& canvas);
   // Leaves CurveColor set to `color`.

@@ -1,6 +1,9 @@
 // The two grids: marks at the graduation points, or dotted lines.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "graph.h"
 #include "internal.h"
@@ -9,13 +12,32 @@ namespace graph {
 
 namespace {
 
-// Calls visit(v) for v = origin, origin + step, ... below hi, then for
-// v = origin, origin - step, ... above lo, at most `limit` times in all;
-// returns the number of visits.
-template <typename Visit>
-int WalkBothWays(Real48 origin, Real48 step, Real48 lo, Real48 hi, int limit, Visit visit) {
-  int visits = Walk(origin, step, hi, limit, visit);
-  return visits + Walk(origin, -step, lo, std::max(limit - visits, 0), visit);
+// The pixels, in increasing order and each once, of the values origin,
+// origin + step, ... below hi and origin, origin - step, ... above lo.
+template <typename Pixel>
+std::vector<int> GridPixels(const TGraph& g, Real48 origin, Real48 step, Real48 lo, Real48 hi, int pixels,
+                            Pixel pixel) {
+  std::vector<int> found;
+  auto keep = [&](Real48, int p) { found.push_back(p); };
+  WalkPixels(origin, step, hi, LoopLimit(g), pixels, pixel, keep);
+  WalkPixels(origin, -step, lo, LoopLimit(g), pixels, pixel, keep);
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
+// The pixels from p - 1 to p + 1 of every p of `centres` (increasing), as
+// runs [first, last] where they touch or overlap.
+std::vector<std::pair<int, int>> StrokeRuns(const std::vector<int>& centres) {
+  std::vector<std::pair<int, int>> runs;
+  for (int p : centres) {
+    if (!runs.empty() && p - 1 <= runs.back().second + 1) {
+      runs.back().second = p + 1;
+    } else {
+      runs.push_back({p - 1, p + 1});
+    }
+  }
+  return runs;
 }
 
 // The first line of a line grid: the multiple of the step next to lo,
@@ -29,36 +51,47 @@ bool OffZero(Real48 v) { return v.Abs().Widen() > 0.000001L; }
 
 }  // namespace
 
+// Every mark is painted by its strokes, each pixel once: with the one-pixel
+// solid pen that the grids are drawn with, the strokes of marks that touch
+// along a row or a column make one line, so that marks closer than a pixel,
+// or a few pixels apart, cost a line per row and per column, not a plus
+// sign per mark.
 void TGraph::DrawDotGrid(int16_t color, TCanvas& canvas) {
   canvas.SetPenColor(PaletteColor(color));
-  Real48 ax = AxisPosition(Xmin, Xmax);
-  Real48 ay = AxisPosition(Ymin, Ymax);
-  int limit = 2 * LoopLimit(*this);  // a loop each way
-  int64_t marks_left = MarkLimit(*this);
-  auto column = [&](Real48 x) {
-    int rows = static_cast<int>(std::min<int64_t>(limit, marks_left));
-    marks_left -= WalkBothWays(ay, Ygrad, Ymin, Ymax, rows, [&](Real48 y) {
-      int16_t px, py;
-      WorldToPixel(x, y, px, py);
-      canvas.MoveTo(px - 1, py);
-      canvas.LineTo(px + 2, py);
-      canvas.MoveTo(px, py - 1);
-      canvas.LineTo(px, py + 2);
-    });
-  };
-  WalkBothWays(ax, Xgrad, Xmin, Xmax, limit, column);
+  const std::vector<int> columns =
+      GridPixels(*this, AxisPosition(Xmin, Xmax), Xgrad, Xmin, Xmax, Width, ColumnOf(*this));
+  const std::vector<int> rows = GridPixels(*this, AxisPosition(Ymin, Ymax), Ygrad, Ymin, Ymax, Height, RowOf(*this));
+  const std::vector<std::pair<int, int>> across = StrokeRuns(columns), down = StrokeRuns(rows);
+  for (int row : rows) {
+    for (auto [first, last] : across) {
+      canvas.MoveTo(first, row);
+      canvas.LineTo(last + 1, row);
+    }
+  }
+  for (int column : columns) {
+    for (auto [first, last] : down) {
+      canvas.MoveTo(column, first);
+      canvas.LineTo(column, last + 1);
+    }
+  }
 }
 
 void TGraph::DrawLineGrid(int16_t color, TCanvas& canvas) {
   CurveColor = color;
-  int limit = LoopLimit(*this);
-  Walk(GridStart(Xmin, Xgrad), Xgrad, Xmax, limit, [&](Real48 x) {
-    if (!OffZero(x)) return;
+  // Lines on one pixel are the same line: each is drawn once.
+  auto lines = [this](Real48 lo, Real48 hi, Real48 step, int pixels, auto pixel, auto draw) {
+    int drawn = INT_MIN;
+    WalkPixels(GridStart(lo, step), step, hi, LoopLimit(*this), pixels, pixel, [&](Real48 v, int p) {
+      if (!OffZero(v) || p == drawn) return;
+      draw(v);
+      drawn = p;
+    });
+  };
+  lines(Xmin, Xmax, Xgrad, Width, ColumnOf(*this), [&](Real48 x) {
     DrawTo(canvas, x, Ymin, dmMove);
     DrawTo(canvas, x, Ymax, dmDotted);
   });
-  Walk(GridStart(Ymin, Ygrad), Ygrad, Ymax, limit, [&](Real48 y) {
-    if (!OffZero(y)) return;
+  lines(Ymin, Ymax, Ygrad, Height, RowOf(*this), [&](Real48 y) {
     DrawTo(canvas, Xmin, y, dmMove);
     DrawTo(canvas, Xmax, y, dmDotted);
   });

@@ -54,8 +54,4 @@ int LoopLimit(const TGraph& graph) {
   return 4 * (std::max<int>(graph.Width, 0) + std::max<int>(graph.Height, 0)) + 16;
 }
 
-int64_t MarkLimit(const TGraph& graph) {
-  return int64_t{4} * (std::max<int>(graph.Width, 0) + 1) * (std::max<int>(graph.Height, 0) + 1);
-}
-
 }  // namespace graph

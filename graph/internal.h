@@ -27,23 +27,55 @@ bool Advance(Real48& v, Real48 step);
 // Most values one loop visits: four per pixel of width plus height, far
 // more than any drawing whose steps are at least a pixel apart.
 int LoopLimit(const TGraph& graph);
-// Most dot-grid marks in all: four per pixel of the surface (beyond 32 bits
-// for the largest surfaces).
-int64_t MarkLimit(const TGraph& graph);
+
+// The pixel column of world x and the pixel row of world y, as WorldToPixel
+// gives them.
+int16_t PixelX(const TGraph& graph, Real48 x);
+int16_t PixelY(const TGraph& graph, Real48 y);
+// The same as callables, for WalkPixels.
+inline auto ColumnOf(const TGraph& graph) {
+  return [&graph](Real48 x) { return PixelX(graph, x); };
+}
+inline auto RowOf(const TGraph& graph) {
+  return [&graph](Real48 y) { return PixelY(graph, y); };
+}
 
 // Calls visit(v) for v = first, first + step, ... while v lies before end
 // (v < end for a positive step, v > end for a negative one), at most `limit`
-// times, and only while v advances. Returns the number of visits.
+// times, while v advances and visit returns true.
 template <typename Visit>
-int Walk(Real48 first, Real48 step, Real48 end, int limit, Visit visit) {
+void Walk(Real48 first, Real48 step, Real48 end, int limit, Visit visit) {
   Real48 v = first;
-  int visits = 0;
-  while (visits < limit && (step.IsNegative() ? v > end : v < end)) {
-    visit(v);
-    ++visits;
-    if (!Advance(v, step)) break;
+  for (int visits = 0; visits < limit && (step.IsNegative() ? v > end : v < end); ++visits) {
+    if (!visit(v) || !Advance(v, step)) break;
   }
-  return visits;
+}
+
+// Walk, seen on the pixels that the values map to (pixel(v)): calls
+// visit(v, p) for the first and the last value on each pixel, which is every
+// value when they are a pixel or more apart (by rounding, two of them may
+// then share a pixel, never three). Ends also once more than `pixels` (the
+// frame's pixels in the walk's direction, at least 2) values in a row have
+// stayed on one pixel: the values left would crowd onto a few more pixels.
+template <typename Pixel, typename Visit>
+void WalkPixels(Real48 first, Real48 step, Real48 end, int limit, int pixels, Pixel pixel, Visit visit) {
+  const int stay_limit = pixels > 2 ? pixels : 2;
+  int run = 0, held_pixel = 0;
+  Real48 held;  // the last value of the current pixel, unvisited while run > 1
+  Walk(first, step, end, limit, [&](Real48 v) {
+    const int p = pixel(v);
+    if (run > 0 && p == held_pixel) {
+      held = v;
+      return ++run <= stay_limit;
+    }
+    if (run > 1) visit(held, held_pixel);
+    visit(v, p);
+    held = v;
+    held_pixel = p;
+    run = 1;
+    return true;
+  });
+  if (run > 1) visit(held, held_pixel);
 }
 
 }  // namespace graph

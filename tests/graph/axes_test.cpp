@@ -110,7 +110,7 @@ TEST(GraphDraw, LabelDecimalsSignAndCut) {
   const LabelCase cases[] = {
       {-8, 8, 0.5, {"+0.5", "+1.0", "+1.5"}, {"-0.5", "-1.0", "-1.5"}},
       {-8, 8, 0.1, {"+0.10", "+0.20", "+0.30"}, {"-0.10", "-0.20", "-0.30"}},
-      {-8, 8, 0.01, {"+0.010", "+0.020", "+0.030"}, {"-0.010", "-0.020", "-0.030"}},
+      {-0.5, 0.5, 0.01, {"+0.010", "+0.020", "+0.030"}, {"-0.010", "-0.020", "-0.030"}},
       {-8, 8, 0.2, {"+0.2", "+0.4", "+0.6"}, {"-0.2", "-0.4", "-0.6"}},
       {-8, 8, 0.05, {"+0.05", "+0.10", "+0.15"}, {"-0.05", "-0.10", "-0.15"}},
       {-8, 8, 2, {"+2", "+4", "+6"}, {"-2", "-4", "-6"}},
@@ -182,7 +182,7 @@ TEST(GraphDraw, GridAloneChoosesTheSteps) {
   f.g.Draw(f.canvas);
   EXPECT_EQ(f.g.Xgrad, R(1));
   EXPECT_TRUE(f.canvas.Named("TextOut").empty());
-  EXPECT_EQ(f.canvas.Named("LineTo").size(), 2u * 16 * 16) << "-7..7, the axes twice";
+  EXPECT_EQ(f.canvas.Named("LineTo").size(), 2u * 15 * 15) << "-7..7, each mark once";
 }
 
 // Steps that would never let the loops end.
@@ -195,12 +195,12 @@ TEST(GraphDrawBounded, StepTooSmallToAdvanceDrawsNoTicks) {
   EXPECT_EQ(f.canvas.Named("TextOut").size(), 14u) << "the y labels only";
 }
 
-TEST(GraphDrawBounded, TinyStepStopsAtTheLoopLimit) {
+TEST(GraphDrawBounded, TinyStepStopsOnTheAxisPixel) {
   AxesFixture f(-8, 8, -8, 8);
-  f.g.Xgrad = R(1e-6);
+  f.g.Xgrad = R(1e-6);  // 32,000 values a pixel
   f.g.Draw(f.canvas);
-  const size_t limit = 4 * (500 + 400) + 16;
-  EXPECT_EQ(f.LabelsAt(186).size(), 2 * limit) << "each way";
+  EXPECT_EQ(f.LabelsAt(186), Strings({"+0.0000010", "+0.0005010", "-0.0000010", "-0.0005010"}))
+      << "the first and the last of the 501 values each way that stay on the axis's pixel";
 }
 
 }  // namespace

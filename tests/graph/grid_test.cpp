@@ -12,15 +12,15 @@ namespace {
 
 struct DotCase {
   long double xmin, xmax, xstep, ystep;
-  std::vector<int> columns, rows;  // mark centres in visiting order
+  std::vector<int> columns, rows;  // mark centres, each once, in increasing order
 };
 
 TEST(GraphDotGrid, MarksAlignedOnTheAxes) {
   const DotCase cases[] = {
       // Axis at the left edge: 2, 4, 6, 8 but not 10, none left of 2.
-      {2, 10, 2, 4, {0, 125, 250, 375}, {200, 100, 200, 300}},
-      // Zero inside: the axis column and row are visited both ways.
-      {-8, 8, 4, 4, {250, 375, 250, 125}, {200, 100, 200, 300}},
+      {2, 10, 2, 4, {0, 125, 250, 375}, {100, 200, 300}},
+      // Zero inside: the axis column and row, visited both ways, marked once.
+      {-8, 8, 4, 4, {125, 250, 375}, {100, 200, 300}},
   };
   for (const DotCase& c : cases) {
     FunctionGraph g(500, 400);
@@ -29,17 +29,36 @@ TEST(GraphDotGrid, MarksAlignedOnTheAxes) {
     g.Ygrad = R(c.ystep);
     RecordingCanvas canvas;
     g.DrawDotGrid(9, canvas);
+    // The strokes across, row by row, then those down, column by column.
     std::vector<std::string> expected = {"PenColor 0 0 255"};
-    for (int px : c.columns) {
-      for (int py : c.rows) {
-        auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    for (int py : c.rows) {
+      for (int px : c.columns) {
         expected.push_back("MoveTo " + at(px - 1, py));
         expected.push_back("LineTo " + at(px + 2, py));
+      }
+    }
+    for (int px : c.columns) {
+      for (int py : c.rows) {
         expected.push_back("MoveTo " + at(px, py - 1));
         expected.push_back("LineTo " + at(px, py + 2));
       }
     }
     EXPECT_EQ(canvas.Calls, expected) << "x from " << c.xmin;
+  }
+}
+
+TEST(GraphDotGrid, TouchingMarksShareTheirStrokes) {
+  // Marks 3 pixels apart touch: one line across each row of marks, and one
+  // down each column; 4 pixels apart they stay apart.
+  for (int apart : {3, 4}) {
+    FunctionGraph g(30, 20);
+    g.SetBounds(R(0), R(30), R(0), R(20));
+    g.Xgrad = g.Ygrad = R(apart);
+    RecordingCanvas canvas;
+    g.DrawDotGrid(0, canvas);
+    const size_t columns = (29 / apart) + 1, rows = (19 / apart) + 1;
+    EXPECT_EQ(canvas.Segments.size(), apart == 3 ? rows + columns : 2 * rows * columns) << apart << " apart";
   }
 }
 
@@ -103,27 +122,27 @@ TEST(GraphLineGrid, MultiplesOfTheStepExceptThroughZero) {
 }
 
 TEST(GraphGridBounded, LargestSurfaceKeepsEveryMark) {
-  // Four marks a pixel of 32767 x 32767 is beyond a 32-bit count.
   FunctionGraph g(32767, 32767);
   g.SetBounds(R(-8), R(8), R(-8), R(8));
   g.Xgrad = R(4);
   g.Ygrad = R(4);
   RecordingCanvas canvas;
   g.DrawDotGrid(0, canvas);
-  EXPECT_EQ(canvas.Named("LineTo").size(), 2u * 4 * 4) << "columns 0, 4, 0, -4 by rows alike";
+  EXPECT_EQ(canvas.Named("LineTo").size(), 2u * 3 * 3) << "columns -4, 0, 4 by rows alike";
 }
 
-TEST(GraphGridBounded, TinyStepsStopAtTheLimits) {
+TEST(GraphGridBounded, TinyStepsStopOnTheirFirstPixel) {
   FunctionGraph g(20, 10);
   g.SetBounds(R(-8), R(8), R(-8), R(8));
   g.Xgrad = R(1e-6);
   g.Ygrad = R(1e-6);
   RecordingCanvas canvas;
   g.DrawDotGrid(0, canvas);
-  EXPECT_EQ(canvas.Named("LineTo").size(), 2u * 4 * 21 * 11) << "four marks a pixel";
+  EXPECT_EQ(canvas.Named("LineTo"), (std::vector<std::string>{"LineTo 12 5", "LineTo 10 7"}))
+      << "the one mark at the crossing";
   canvas.Clear();
   g.DrawLineGrid(0, canvas);
-  EXPECT_EQ(canvas.Segments.size(), 2u * (4 * (20 + 10) + 16)) << "the loop limit each way";
+  EXPECT_EQ(canvas.Segments.size(), 2u) << "the line at -8 each way";
 }
 
 }  // namespace
