@@ -11,24 +11,23 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "about.h"
-#include "clipboard.h"
 #include "document.h"
 #include "filereplace.h"
 #include "graph.h"
 #include "inifile.h"
 #include "curvedocument.h"
-#include "largememory.h"
 #include "paintbox.h"
-#include "pngfile.h"
-#include "qtcanvas.h"
 #include "ukwow.h"
 
 namespace {
 
 // A larger picture would take gigabytes; no screen or page needs it.
 constexpr qint64 kMaxPixels = qint64(1) << 26;
+// Device pixels per pixel of the graph in a PNG picture.
+constexpr int kMinScale = 1, kMaxScale = 4;
 
 void Print(FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
 
@@ -38,15 +37,24 @@ QList<QCommandLineOption> Options() {
   return {
       {{"h", "help"}, QString::fromUtf8("Affiche cette aide et quitte.")},
       {{"v", "version"}, QString::fromUtf8("Affiche la version et quitte.")},
-      {"export-png",
-       QString::fromUtf8("Écrit l'image du document en PNG, sans fenêtre."),
+      {"export-png", QString::fromUtf8("Écrit l'image du document en PNG, sans fenêtre (« - » : la sortie standard)."),
        "fichier"},
+      {"export-svg", QString::fromUtf8("Écrit l'image du document en SVG, dessin vectoriel, sans fenêtre."), "fichier"},
+      {"export-pdf", QString::fromUtf8("Écrit l'image du document en PDF, dessin vectoriel, sans fenêtre."), "fichier"},
       {"size",
        QString::fromUtf8("Taille de l'image en pixels (sinon celle de la fenêtre au démarrage)."),
        "LARGEURxHAUTEUR"},
+      {"scale", QString::fromUtf8("Image PNG N fois plus fine, N de 1 à 4 (N fois plus de pixels en largeur et en hauteur)."),
+       "N"},
       {"mono", QString::fromUtf8("Image noir et blanc, comme la copie.")},
   };
 }
+
+// The options that write a picture, one per kind.
+const struct {
+  const char* Option;
+  TPictureKind Kind;
+} kExports[] = {{"export-png", TPictureKind::Png}, {"export-svg", TPictureKind::Svg}, {"export-pdf", TPictureKind::Pdf}};
 
 QString Spelling(const QString& name) { return (name.size() == 1 ? "-" : "--") + name; }
 
@@ -88,15 +96,36 @@ QString ParseError(const QCommandLineParser& parser, const QStringList& argument
   return parser.errorText();
 }
 
-// The options that make sense only with --export-png, and a file name for it.
-bool CheckExportOptions(const QCommandLineParser& parser, TStartOptions& options) {
-  const bool exporting = parser.isSet("export-png");
-  if (!exporting && (parser.isSet("size") || parser.isSet("mono"))) {
-    PrintError(QString::fromUtf8("--size et --mono ne servent qu'avec --export-png."));
-    return false;
+// Which picture to write and to what, from the export options; false after
+// printing why when more than one is given or a file name is missing.
+bool ReadExport(const QCommandLineParser& parser, TStartOptions& options) {
+  int given = 0;
+  for (const auto& e : kExports) {
+    if (!parser.isSet(e.Option)) continue;
+    ++given;
+    options.ExportKind = e.Kind;
+    options.ExportFile = parser.value(e.Option);
+    if (options.ExportFile.isEmpty()) {
+      PrintError(QString::fromUtf8("--%1 demande un nom de fichier.").arg(e.Option));
+      return false;
+    }
   }
-  if (exporting && options.ExportPng.isEmpty()) {
-    PrintError(QString::fromUtf8("--export-png demande un nom de fichier."));
+  if (given <= 1) return true;
+  PrintError(QString::fromUtf8("une seule des options --export-png, --export-svg et --export-pdf à la fois."));
+  return false;
+}
+
+bool ReadScale(const QString& text, int& scale) {
+  if (text.size() != 1 || text[0] < QChar('0' + kMinScale) || text[0] > QChar('0' + kMaxScale)) return false;
+  scale = text[0].digitValue();
+  return true;
+}
+
+// The options that make sense only with an export, and their values.
+bool CheckExportOptions(const QCommandLineParser& parser, TStartOptions& options) {
+  if (!ReadExport(parser, options)) return false;
+  if (options.ExportFile.isEmpty() && (parser.isSet("size") || parser.isSet("mono") || parser.isSet("scale"))) {
+    PrintError(QString::fromUtf8("--size, --scale et --mono ne servent qu'avec --export-png, --export-svg ou --export-pdf."));
     return false;
   }
   if (parser.isSet("size") && !ParseSize(parser.value("size"), options.Size)) {
@@ -105,21 +134,33 @@ bool CheckExportOptions(const QCommandLineParser& parser, TStartOptions& options
                    .arg(graph::PixelLimit));
     return false;
   }
+  if (parser.isSet("scale") && options.ExportKind != TPictureKind::Png) {
+    PrintError(QString::fromUtf8("--scale ne sert qu'avec --export-png."));
+    return false;
+  }
+  if (parser.isSet("scale") && !ReadScale(parser.value("scale"), options.Scale)) {
+    PrintError(QString::fromUtf8("échelle invalide « %1 » : un entier de %2 à %3 attendu.")
+                   .arg(parser.value("scale"))
+                   .arg(kMinScale)
+                   .arg(kMaxScale));
+    return false;
+  }
   return true;
 }
 
-// What the paint box shows for doc, drawn the same way at the graph's size
-// (a null image when memory is short).
-QImage CurvesPicture(TCurveDocument& doc) {
-  QImage picture = NewLargePicture(QSize(doc.Graph->Width, doc.Graph->Height));
-  if (picture.isNull()) return picture;
-  TQtCanvas canvas(picture);
-  doc.Draw(canvas);
-  return picture;
+// The one document, if any; false after printing why when there are more.
+bool ReadDocument(const QCommandLineParser& parser, TStartOptions& options) {
+  const QStringList documents = parser.positionalArguments();
+  options.Document = documents.value(0);
+  if (documents.size() <= 1) return true;
+  PrintError(QString::fromUtf8("un seul document à la fois : « %1 » est de trop.").arg(documents.at(1)));
+  return false;
 }
 
 // The paint box's size in a window just started.
 QSize StartPictureSize() { return TFormKwo().PaintBox->size(); }
+
+}  // namespace
 
 // Writes bytes over fileName as documents are saved (ReplaceFile); error
 // says why not. Every picture file (PNG, SVG, PDF) is written through here.
@@ -129,15 +170,6 @@ bool WritePictureFile(const QString& fileName, const QByteArray& bytes, QString&
   error = QString::fromUtf8("impossible d'écrire l'image « %1 » : %2.").arg(fileName, FileErrorText(failure));
   return false;
 }
-
-bool WritePng(const QImage& picture, const QString& fileName, QString& error) {
-  const QByteArray png = EncodePng(picture);
-  if (!png.isEmpty()) return WritePictureFile(fileName, png, error);
-  error = QString::fromUtf8("impossible d'écrire l'image « %1 ».").arg(fileName);
-  return false;
-}
-
-}  // namespace
 
 bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int* status) {
   const QList<QCommandLineOption> known = Options();
@@ -155,10 +187,8 @@ bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int*
                                        : QStringLiteral("KWO version %1\n").arg(QLatin1String(kKwoVersion)));
     return false;
   }
-  options.Document = parser.positionalArguments().value(0);
-  options.ExportPng = parser.value("export-png");
   options.Mono = parser.isSet("mono");
-  if (CheckExportOptions(parser, options)) return true;
+  if (ReadDocument(parser, options) && CheckExportOptions(parser, options)) return true;
   *status = 2;
   return false;
 }
@@ -178,15 +208,19 @@ bool ParseSize(const QString& text, QSize& size) {
   return true;
 }
 
-bool RenderDocument(const TStartOptions& options, QImage& picture, QString& error) {
+namespace {
+
+// ExportPicture's work; false with the error text.
+bool ExportDocument(const TStartOptions& options, QString& error) {
   TIniDocument document;
   if (!options.Document.isEmpty() && !document.LoadFile(options.Document)) {
     error = QString::fromUtf8("impossible de lire le document « %1 ».").arg(options.Document);
     return false;
   }
   const QSize size = options.Size.isValid() ? options.Size : StartPictureSize();
-  if (qint64(size.width()) * size.height() > kMaxPixels) {
-    error = QString::fromUtf8("image trop grande : %1 x %2 pixels.").arg(size.width()).arg(size.height());
+  const QSize pixels = options.ExportKind == TPictureKind::Png ? size * options.Scale : size;
+  if (qint64(pixels.width()) * pixels.height() > kMaxPixels) {
+    error = QString::fromUtf8("image trop grande : %1 x %2 pixels.").arg(pixels.width()).arg(pixels.height());
     return false;
   }
   // The graph takes its size first, so that the document's bounds fill it.
@@ -194,15 +228,18 @@ bool RenderDocument(const TStartOptions& options, QImage& picture, QString& erro
   // A formula that does not compile is reported; the picture lacks its curve, as on the screen.
   doc.ShowMessage = [](const QString& caption, const QString& text) { PrintError(caption + " : " + text); };
   if (!options.Document.isEmpty()) LoadDocument(doc, document);
-  picture = options.Mono ? MonoPicture(doc) : CurvesPicture(doc);
-  if (picture.isNull()) error = QString::fromUtf8("mémoire insuffisante pour l'image.");
-  return !picture.isNull();
+  return SavePicture(doc, options.ExportFile, options.ExportKind, options.Scale, options.Mono, error);
 }
 
+}  // namespace
+
 int ExportPicture(const TStartOptions& options) {
-  QImage picture;
   QString error;
-  if (RenderDocument(options, picture, error) && WritePng(picture, options.ExportPng, error)) return 0;
+  try {
+    if (ExportDocument(options, error)) return 0;
+  } catch (const std::bad_alloc&) {
+    error = QString::fromUtf8("mémoire insuffisante pour l'image.");
+  }
   PrintError(error);
   return 1;
 }

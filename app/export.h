@@ -1,21 +1,26 @@
 // The program's command line, and pictures of a document made without a
 // window:
 //   kwo [document]
-//   kwo --export-png FILE [--size WIDTHxHEIGHT] [--mono] [document]
+//   kwo --export-png FILE [--size WIDTHxHEIGHT] [--scale N] [--mono] [document]
+//   kwo --export-svg FILE | --export-pdf FILE [--size WIDTHxHEIGHT] [--mono] [document]
+// FILE "-" is standard output.
 #ifndef KWO_APP_EXPORT_H_
 #define KWO_APP_EXPORT_H_
 
-#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include "picturefile.h"
+
 class TFormKwo;
 
 struct TStartOptions {
-  QString Document;   // empty: no document
-  QString ExportPng;  // empty: run the window
-  QSize Size;         // invalid: the paint box's size at start
+  QString Document;    // empty: no document
+  QString ExportFile;  // empty: run the window
+  TPictureKind ExportKind = TPictureKind::Png;
+  QSize Size;  // invalid: the paint box's size at start
+  int Scale = 1;
   bool Mono = false;
 };
 
@@ -32,15 +37,15 @@ void StartWindow(TFormKwo& form, const TStartOptions& options);
 // "WIDTHxHEIGHT", each 1..32766 pixels.
 bool ParseSize(const QString& text, QSize& size);
 
-// The picture that the paint box shows for options.Document at options.Size
-// (or the clipboard's monochrome picture with options.Mono), drawn without a
-// window. False with a French error text when the document cannot be read or
-// the image cannot be made.
-bool RenderDocument(const TStartOptions& options, QImage& picture, QString& error);
+// Writes bytes over fileName, replacing it as a whole (a failure leaves an
+// old file as it was); false with the French error text.
+bool WritePictureFile(const QString& fileName, const QByteArray& bytes, QString& error);
 
-// Renders options.Document and writes it as PNG to options.ExportPng, which
-// it replaces as a whole (a failure leaves an old file as it was). Returns
-// the exit status: 0, or 1 after writing the error to standard error.
+// Draws options.Document as the paint box shows it at options.Size (or as
+// the clipboard's copy with options.Mono) without a window, and writes it to
+// options.ExportFile as options.ExportKind (SavePicture). Returns the exit
+// status: 0, or 1 after writing the error to standard error, memory
+// shortage included.
 int ExportPicture(const TStartOptions& options);
 
 #endif  // KWO_APP_EXPORT_H_

@@ -1,12 +1,33 @@
 // KWO: the program's start. The main window builds the graph and the two
 // dialogs; a document named on the command line is shown on the first
-// painting. With --export-png the picture is written without any window.
+// painting. With --export-png, --export-svg or
+// --export-pdf the picture is written without any window.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include "export.h"
 #include "ukwow.h"
+
+namespace {
+
+template <typename Application>
+int ExportWith(int argc, char** argv, const TStartOptions& options) {
+  Application app(argc, argv);
+  app.setApplicationName("KWO");
+  return ExportPicture(options);
+}
+
+// A picture needs fonts and painting, not widgets: only the default size,
+// that of a window just started, does.
+int Export(int argc, char** argv, const TStartOptions& options) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  return options.Size.isValid() ? ExportWith<QGuiApplication>(argc, argv, options)
+                                : ExportWith<QApplication>(argc, argv, options);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Read before the application exists: help, version, errors and pictures
@@ -16,11 +37,10 @@ int main(int argc, char** argv) {
   TStartOptions options;
   int status = 0;
   if (!ParseCommandLine(arguments, options, &status)) return status;
-  if (!options.ExportPng.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!options.ExportFile.isEmpty()) return Export(argc, argv, options);
 
   QApplication app(argc, argv);
   app.setApplicationName("KWO");
-  if (!options.ExportPng.isEmpty()) return ExportPicture(options);
 
   // Qt's own buttons and dialogs speak French too.
   QTranslator translator;

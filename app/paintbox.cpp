@@ -33,13 +33,19 @@ void TPaintBox::PaintOn(QImage& image) const {
 }
 
 // Every painting draws the whole picture again, so that it always shows the
-// current graph; only the image's memory is kept from one to the next.
+// current graph; only the image's memory is kept from one to the next. The
+// picture has the screen's resolution, for sharp lines and text.
 void TPaintBox::paintEvent(QPaintEvent* event) {
   if (!OnPaint) return;
-  if (Backing.size() != size()) Backing = NewLargePicture(size());
+  const int ratio = CanvasRatio(devicePixelRatioF());
+  if (Backing.size() != size() * ratio || Backing.devicePixelRatio() != ratio) {
+    Backing = NewLargePicture(size() * ratio);
+    Backing.setDevicePixelRatio(ratio);
+  }
   if (Backing.isNull()) return;
   PaintOn(Backing);
-  QPainter(this).drawImage(event->rect(), Backing, event->rect());
+  const QRect area = event->rect();
+  QPainter(this).drawImage(area, Backing, QRect(area.topLeft() * ratio, area.size() * ratio));
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) { Dispatch(OnMouseDown, event); }

@@ -22,6 +22,10 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) 
 
 }  // namespace
 
+int CanvasRatio(qreal devicePixelRatio) {
+  return std::clamp(int(std::ceil(devicePixelRatio - 1e-6)), 1, kMaxRatio);
+}
+
 QImage NewNumberedPicture(QSize size, int ratio) {
   QImage picture = NewLargePicture(size * ratio, QImage::Format_Grayscale8);
   if (!picture.isNull()) picture.setDevicePixelRatio(ratio);
@@ -41,7 +45,7 @@ TQtCanvas::TQtCanvas(QImage& image)
       Image(image),
       Bits(image.bits()),
       LineBytes(image.bytesPerLine()),
-      Ratio(std::clamp(int(std::lround(image.devicePixelRatio())), 1, kMaxRatio)),
+      Ratio(CanvasRatio(image.devicePixelRatio())),
       Numbered(image.format() == QImage::Format_Grayscale8) {}
 
 uint32_t TQtCanvas::PixelOf(graph::TColor color) const {

@@ -18,6 +18,11 @@
 
 #include "paintercanvas.h"
 
+// The whole number of device pixels per logical pixel that a canvas draws
+// at on a device of that ratio: rounded up (a picture made finer than the
+// screen rather than coarser), 1 to 4.
+int CanvasRatio(qreal devicePixelRatio);
+
 // A picture for TQtCanvas whose pixels are colour numbers of
 // graph::ColorTable, a byte each (a quarter of Format_RGB32's memory):
 // Format_Grayscale8 while it is drawn, `size` logical pixels at `ratio`;

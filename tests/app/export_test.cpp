@@ -24,26 +24,39 @@ const QString kExamples = QStringLiteral(KWO_EXAMPLES);
 QString Example(const char* name) { return QDir(kExamples).filePath(name); }
 
 TEST(CommandLine, Parse) {
+  using Kind = TPictureKind;
   struct Case {
     QStringList arguments;
     bool run;
     int status;
-    QString document, png;
+    QString document, file;
+    Kind kind;
     QSize size;
+    int scale;
     bool mono;
   };
   const Case cases[] = {
-      {{}, true, 0, "", "", QSize(), false},
-      {{"doc.kwo", "autre.kwo"}, true, 0, "doc.kwo", "", QSize(), false},
-      {{"--export-png", "a.png", "--size", "300x200", "--mono", "d.kwo"}, true, 0, "d.kwo", "a.png",
-       QSize(300, 200), true},
-      {{"--export-png=a.png", "--size=7X9"}, true, 0, "", "a.png", QSize(7, 9), false},
-      {{"--help"}, false, 0, "", "", QSize(), false},
-      {{"-v"}, false, 0, "", "", QSize(), false},
-      {{"--zoom"}, false, 2, "", "", QSize(), false},
-      {{"--export-png"}, false, 2, "", "", QSize(), false},
-      {{"--mono", "d.kwo"}, false, 2, "", "", QSize(), false},
-      {{"--export-png", "a.png", "--size", "300"}, false, 2, "", "", QSize(), false},
+      {{}, true, 0, "", "", Kind::Png, QSize(), 1, false},
+      {{"doc.kwo"}, true, 0, "doc.kwo", "", Kind::Png, QSize(), 1, false},
+      {{"--export-png", "a.png", "--size", "300x200", "--mono", "d.kwo"}, true, 0, "d.kwo", "a.png", Kind::Png,
+       QSize(300, 200), 1, true},
+      {{"--export-png=a.png", "--size=7X9"}, true, 0, "", "a.png", Kind::Png, QSize(7, 9), 1, false},
+      {{"--export-png", "-", "--scale", "3"}, true, 0, "", "-", Kind::Png, QSize(), 3, false},
+      {{"--export-png", "a.png", "--scale=1"}, true, 0, "", "a.png", Kind::Png, QSize(), 1, false},
+      {{"--export-svg", "a.svg", "--mono", "d.kwo"}, true, 0, "d.kwo", "a.svg", Kind::Svg, QSize(), 1, true},
+      {{"--export-pdf", "-", "--size", "20x30"}, true, 0, "", "-", Kind::Pdf, QSize(20, 30), 1, false},
+      {{"--help"}, false, 0, "", "", Kind::Png, QSize(), 1, false},
+      {{"-v"}, false, 0, "", "", Kind::Png, QSize(), 1, false},
+      {{"--zoom"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
+      {{"--export-png"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
+      {{"--export-svg", ""}, false, 2, "", "", Kind::Png, QSize(), 1, false},
+      {{"--mono", "d.kwo"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
+      {{"--scale", "2"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
+      {{"--export-png", "a.png", "--size", "300"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
+      {{"doc.kwo", "autre.kwo"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
+      {{"--export-png", "a.png", "doc.kwo", "autre.kwo"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
+      {{"--export-png", "a.png", "--export-pdf", "a.pdf"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
+      {{"--export-svg", "a.svg", "--scale", "2"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
   };
   for (const Case& c : cases) {
     TStartOptions options;
@@ -54,9 +67,29 @@ TEST(CommandLine, Parse) {
     EXPECT_EQ(status, c.status) << name;
     if (!run) continue;
     EXPECT_EQ(options.Document, c.document) << name;
-    EXPECT_EQ(options.ExportPng, c.png) << name;
+    EXPECT_EQ(options.ExportFile, c.file) << name;
+    EXPECT_EQ(options.ExportKind, c.kind) << name;
     EXPECT_EQ(options.Size, c.size) << name;
+    EXPECT_EQ(options.Scale, c.scale) << name;
     EXPECT_EQ(options.Mono, c.mono) << name;
+  }
+}
+
+// Every value of --scale but the whole numbers 1 to 4 is refused.
+TEST(CommandLine, ScaleIsAWholeNumberFromOneToFour) {
+  const struct { const char* text; int scale; } cases[] = {
+      {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"0", 0}, {"5", 0},
+      {"-1", 0}, {"+2", 0}, {"2.0", 0}, {" 2", 0}, {"deux", 0}, {"", 0},
+  };
+  for (const auto& c : cases) {
+    TStartOptions options;
+    int status = -1;
+    EXPECT_EQ(ParseCommandLine({"kwo", "--export-png", "a.png", "--scale", c.text}, options, &status), c.scale != 0)
+        << c.text;
+    EXPECT_EQ(status, c.scale != 0 ? 0 : 2) << c.text;
+    if (c.scale != 0) {
+      EXPECT_EQ(options.Scale, c.scale) << c.text;
+    }
   }
 }
 

@@ -241,3 +241,116 @@ TEST(QtCanvasTest, FontsResolveToMetricCompatibleFacesAt96Dpi) {
 }
 
 }  // namespace
+
+// Drawings at a device pixel ratio: the same geometry in logical pixels,
+// drawn at the device's resolution.
+namespace ratio {
+
+// A white image of `size` logical pixels at `ratio` after `draw`.
+QImage DrawnAt(int ratio, QSize size, const std::function<void(TQtCanvas&)>& draw) {
+  QImage image(size * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(kWhite);
+  {
+    TQtCanvas canvas(image);
+    draw(canvas);
+  }
+  return image;
+}
+
+// The device rows painted in column x, as [first, last] runs.
+std::vector<std::pair<int, int>> Runs(const QImage& image, int x) {
+  std::vector<std::pair<int, int>> runs;
+  for (int y = 0; y < image.height(); ++y) {
+    if (image.pixelColor(x, y) == kWhite) continue;
+    if (!runs.empty() && runs.back().second == y - 1) {
+      runs.back().second = y;
+    } else {
+      runs.push_back({y, y});
+    }
+  }
+  return runs;
+}
+
+// A line whose x grows faster than y, at ratio n: each device column from
+// the start's first to the end's first holds one run of n device pixels
+// (every other logical pixel's columns when dotted), within a device pixel
+// of the line through the logical pixels' centres; no other column is
+// painted.
+TEST(QtCanvasRatioTest, OnePixelLinesAreOneLogicalPixelWide) {
+  const QSize size(30, 24);
+  const QPoint from(3, 5);
+  for (int n : {2, 3, 4}) {
+    for (QPoint to : {QPoint(27, 5), QPoint(27, 9), QPoint(25, 16), QPoint(20, 20), QPoint(27, 1), QPoint(4, 5)}) {
+      for (bool dotted : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << n << " to " << to.x() << "," << to.y() << (dotted ? " dotted" : ""));
+        const QImage image = DrawnAt(n, size, [&](TQtCanvas& canvas) {
+          if (dotted) canvas.SetPenStyle(graph::psDot);
+          canvas.MoveTo(from.x(), from.y());
+          canvas.LineTo(to.x(), to.y());
+        });
+        const double slope = double(to.y() - from.y()) / (to.x() - from.x());
+        for (int x = 0; x < image.width(); ++x) {
+          const int step = x - from.x() * n;
+          const bool on = step >= 0 && x < to.x() * n && (!dotted || (step / n) % 2 == 0);
+          const auto runs = Runs(image, x);
+          ASSERT_EQ(runs.size(), on ? 1u : 0u) << "column " << x;
+          if (!on) continue;
+          EXPECT_EQ(runs[0].second - runs[0].first + 1, n) << "column " << x;
+          const double centre = (from.y() + 0.5) * n + slope * (x + 0.5 - (from.x() + 0.5) * n);
+          EXPECT_NEAR((runs[0].first + runs[0].second + 1) / 2.0, centre, 1.0) << "column " << x;
+        }
+      }
+    }
+  }
+}
+
+// Straight lines and fills cover whole logical pixels: the ratio-1 picture
+// with each pixel made an n x n block.
+TEST(QtCanvasRatioTest, StraightLinesAndFillsCoverTheirLogicalPixels) {
+  const QSize size(20, 16);
+  const auto draw = [](TQtCanvas& canvas) {
+    canvas.SetBrushColor(kBluePen);
+    canvas.SetPenColor(kRedPen);
+    canvas.Rectangle(2, 3, 9, 12);
+    canvas.MoveTo(12, 1);
+    canvas.LineTo(12, 15);
+    canvas.SetPenStyle(graph::psDot);
+    canvas.MoveTo(19, 14);
+    canvas.LineTo(0, 14);
+  };
+  const QImage once = DrawnAt(1, size, draw);
+  for (int n : {2, 3, 4}) {
+    const QImage blocks = once.scaled(size * n);  // nearest pixel, no smoothing
+    QImage drawn = DrawnAt(n, size, draw);
+    drawn.setDevicePixelRatio(1);
+    EXPECT_EQ(drawn, blocks) << "ratio " << n;
+  }
+}
+
+// Text is rendered at the device's resolution, not enlarged: some 2 x 2
+// block of its glyphs holds both the text's and the background's colour,
+// and the background box covers the ratio-1 box's blocks.
+TEST(QtCanvasRatioTest, TextIsRenderedAtTheDeviceResolution) {
+  const auto draw = [](TQtCanvas& canvas) {
+    canvas.SetBrushColor(kBluePen);
+    canvas.SetFontColor(kRedPen);
+    canvas.TextOut(4, 3, "+0.25");
+  };
+  const QImage once = DrawnAt(1, QSize(60, 20), draw), twice = DrawnAt(2, QSize(60, 20), draw);
+  int mixed = 0, boxes = 0;
+  for (int y = 0; y < once.height(); ++y) {
+    for (int x = 0; x < once.width(); ++x) {
+      int red = 0;
+      for (QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+        red += twice.pixelColor(2 * x + d.x(), 2 * y + d.y()) == kRed;
+      }
+      mixed += red > 0 && red < 4;
+      boxes += (once.pixelColor(x, y) != kWhite) == (twice.pixelColor(2 * x, 2 * y) != kWhite);
+    }
+  }
+  EXPECT_GT(mixed, 10);
+  EXPECT_EQ(boxes, once.width() * once.height());
+}
+
+}  // namespace ratio
