@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# End-to-end test of the window's picture commands on a virtual X server:
+# "Exporter l'image..." through its dialog writes the PNG that --export-png
+# writes for the same document and size; the mouse wheel over the graph zooms
+# about the pointer, and "Sauver sous..." then saves the new bounds.
+#
+# Usage: zoom_export.sh <kwo binary> <work folder>
+# Exit 77 (skipped) when the X tools are missing.
+set -euo pipefail
+
+kwo=$1
+out=$2
+
+if [ "${3:-}" != "--inside" ]; then
+  for tool in xvfb-run xdotool identify compare; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  done
+  rm -rf "$out"
+  mkdir -p "$out"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$kwo" "$out" --inside
+fi
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+source "$(dirname "$0")/xwindow.sh"
+
+# Runs a command until it succeeds, for at most 5 seconds.
+eventually() {
+  for _ in $(seq 50); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Types file name $2 into the save dialog titled $1 and waits for it to close.
+save_through() {
+  window "$1" >/dev/null
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  gone "$1" || fail "window \"$1\" still open"
+  window KWO >/dev/null
+}
+
+# The value of key $1 in document $2.
+key() { tr -d '\r' <"$2" | sed -n "s/^$1=//p"; }
+
+doc="$out/start.kwo"
+printf '[kwo]\r\ny1=SIN(X)*4\r\ny2=X/2\r\nxmin=-8\r\nxmax=8\r\nymin=-8\r\nymax=8\r\nxgrad=2\r\nygrad=2\r\npoints=0\r\nquadrillage=1\r\ncouleurs=1\r\ntrait gras=0\r\n' >"$doc"
+
+"$kwo" "$doc" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+main=$(window KWO)
+
+echo "1. \"Exporter l'image...\": the file name typed into the dialog; the PNG as --export-png writes it."
+xdotool key alt+f e
+save_through "Exporter l'image" "$out/window"
+eventually test -s "$out/window.png" || fail "no file $out/window.png (a name without suffix takes .png)"
+read -r width height < <(identify -format '%w %h\n' "$out/window.png")
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$width" = "$WIDTH" ] && [ "$height" -lt "$HEIGHT" ] && [ "$height" -gt $((HEIGHT - 60)) ] ||
+  fail "picture ${width}x$height in a window ${WIDTH}x$HEIGHT"
+"$kwo" --export-png "$out/command.png" --size "${width}x$height" "$doc"
+differ=$(compare -metric AE "$out/window.png" "$out/command.png" null: 2>&1 || true)
+[ "$differ" = 0 ] || fail "the window's export and --export-png differ in $differ pixels"
+
+echo "2. Two wheel notches up and one down over world x = -4: one zoom of 1.25 about it."
+# The paint box fills the window under the menu bar; its x = 0 is the window's.
+xdotool mousemove --sync $((X + width / 4)) $((Y + HEIGHT - height / 2))
+xdotool click 4 click 4 click 5
+xdotool key alt+f s
+save_through "Sauver dans un fichier" "$out/zoomed.kwo"
+eventually test -s "$out/zoomed.kwo" || fail "no file $out/zoomed.kwo"
+# x from -8 + 4 * 0.2 to 8 - 12 * 0.2; the y range 16 / 1.25.
+awk -v x1="$(key xmin "$out/zoomed.kwo")" -v x2="$(key xmax "$out/zoomed.kwo")" \
+  -v y1="$(key ymin "$out/zoomed.kwo")" -v y2="$(key ymax "$out/zoomed.kwo")" '
+  function near(a, b) { return a - b < 1e-6 && b - a < 1e-6 }
+  BEGIN { exit !(near(x1, -7.2) && near(x2, 5.6) && near(y2 - y1, 12.8) && y1 > -8 && y2 < 8) }' ||
+  fail "saved bounds: $(tr -d '\r' <"$out/zoomed.kwo" | grep -E '^[xy]m')"
+[ "$(key xgrad "$out/zoomed.kwo")" = 2 ] || fail "the x graduation changed"
+
+echo "passed"
