@@ -20,6 +20,9 @@ void RegisterSymbolBenchmarks();
 void RegisterDrawBenchmarks();
 // process/export_rounds, process/start_rounds (with the program).
 void RegisterProcessBenchmarks();
+// pathological/<style>/<steps>/<size>: the empty graph with graduations
+// far closer than a pixel, of 1, or one pixel apart (with the program).
+void RegisterPathologicalBenchmarks();
 
 }  // namespace bench
 

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
 #ifdef KWO_BENCH_APP
   bench::RegisterDrawBenchmarks();
   bench::RegisterProcessBenchmarks();
+  bench::RegisterPathologicalBenchmarks();
 #endif
 
   bench::TSummaryReporter reporter;

@@ -250,6 +250,21 @@ std::optional<double> Growth(const TResults& results, const char* what) {
   return Ratio(results.Ns(std::string("symbols/") + what + "_100000"), results.Ns(std::string("symbols/") + what + "_10000"));
 }
 
+// The worst ratio of an empty graph with graduations of 1E-30 to the same
+// with graduations of 1, over the pictures and sizes of pathological_bench.
+std::optional<double> WorstPathological(const TResults& results) {
+  std::optional<double> worst;
+  for (const char* style : {"axes", "dots", "lines"}) {
+    for (const char* size : {"1920x1080", "8192x8192"}) {
+      const std::string base = std::string("pathological/") + style + "/";
+      std::optional<double> r = Ratio(results.Ns(base + "tiny/" + size), results.Ns(base + "one/" + size));
+      if (!r) return std::nullopt;
+      worst = worst ? std::max(*worst, *r) : *r;
+    }
+  }
+  return worst;
+}
+
 void PrintGoals(const TResults& results, std::ostream& out) {
   std::optional<double> gnuplot = results.Ms("process/gnuplot_png");
   std::optional<double> mu = results.Ns("eval/muparser/geometric mean");
@@ -297,7 +312,9 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Pad("export / gnuplot <= 0.6", kWideLabel)
       << Verdict(Median(results.RatioSpread("process/export_png/gnuplot_png")), 0.6) << '\n'
       << Pad("export peak memory <= bare + 2 B/pixel, KB", kWideLabel)
-      << Verdict(results.Figure("process/kb:export_png"), allowed_kb) << '\n';
+      << Verdict(results.Figure("process/kb:export_png"), allowed_kb) << '\n'
+      << Pad("graduations of 1E-30 at most 3x those of 1", kWideLabel) << Verdict(WorstPathological(results), 3.0)
+      << '\n';
 }
 
 }  // namespace
