@@ -31,3 +31,26 @@ gone() {
   done
   return 1
 }
+
+# Ends the test with a message.
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+# Waits until the window titled $1 has closed, then gives the main window
+# the focus again.
+closed() {
+  gone "$1" || fail "window \"$1\" still open"
+  window KWO >/dev/null
+}
+
+# Runs a command until it succeeds, for at most 5 seconds: the program works
+# through its events at its own pace.
+eventually() {
+  for _ in $(seq 50); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -20,29 +20,14 @@ if [ "${3:-}" != "--inside" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$kwo" "$out" --inside
 fi
 
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
-
 source "$(dirname "$0")/xwindow.sh"
-
-# Runs a command until it succeeds, for at most 5 seconds.
-eventually() {
-  for _ in $(seq 50); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # Types file name $2 into the save dialog titled $1 and waits for it to close.
 save_through() {
   window "$1" >/dev/null
   xdotool type --delay 20 "$2"
   xdotool key Return
-  gone "$1" || fail "window \"$1\" still open"
-  window KWO >/dev/null
+  closed "$1"
 }
 
 # The value of key $1 in document $2.

@@ -22,29 +22,7 @@ if [ "${3:-}" != "--inside" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$kwo" "$out" --inside
 fi
 
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
-
 source "$(dirname "$0")/../xwindow.sh"
-
-# Waits until the window titled $1 has closed, then gives the main window
-# the focus again.
-closed() {
-  gone "$1" || fail "window \"$1\" still open"
-  window KWO >/dev/null
-}
-
-# Runs a command until it succeeds, for at most 5 seconds: the program works
-# through its events at its own pace.
-eventually() {
-  for _ in $(seq 50); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # Number of pixels of colour $2 (#rrggbb) in image $1.
 pixels() {
