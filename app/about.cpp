@@ -60,9 +60,8 @@ QLabel* TAboutBox::NewLabel(const QString& name, const QString& text, bool bold)
   label->setObjectName(name);
   label->setFont(DialogFont(QStringLiteral("MS Sans Serif"), 11, bold));
   label->setAlignment(Qt::AlignHCenter);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Qt::black);
-  label->setPalette(palette);
+  // The text takes the theme's colour (black on a light one), which the
+  // panel behind it also follows.
   return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -24,24 +25,39 @@ constexpr int kTypedLength = 8;   // characters the user may type into a field
 constexpr int kMinRows = 20, kMaxRows = 100;
 constexpr int kDigits = 8;        // decimals of the numbers shown
 
-// Limits typing to kTypedLength characters while letting a longer text set by
-// the program stay, and be shortened by the user: an edit is refused when it
-// makes the text longer than both the limit and the text before it.
+// Limits what is typed or pasted to kTypedLength characters while letting a
+// longer text set by the program stay, and be shortened by the user, as an
+// edit control with a text limit does: an edit that only removes characters
+// is always taken; one that inserts keeps as much of the insertion as fits
+// within the limit, and is refused when nothing fits.
 class TTypingLimit : public QValidator {
  public:
-  explicit TTypingLimit(QLineEdit* field) : QValidator(field) {
-    connect(field, &QLineEdit::textChanged, this,
-            [this](const QString& text) { Allow(text.size()); });
+  explicit TTypingLimit(QLineEdit* field) : QValidator(field), previous_(field->text()) {
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { previous_ = text; });
   }
-  // Lets the next text be `length` characters long.
-  void Allow(qsizetype length) { allowed_ = std::max<qsizetype>(kTypedLength, length); }
+  // The program is about to set the text: taken whole, as no edit.
+  void Expect(const QString& text) { previous_ = text; }
 
-  State validate(QString& input, int& /*pos*/) const override {
-    return input.size() <= allowed_ ? Acceptable : Invalid;
+  State validate(QString& input, int& pos) const override {
+    if (input.size() <= kTypedLength) return Acceptable;
+    // The edit replaced input[kept_front, size - kept_back) of the text before it.
+    const qsizetype most = std::min(input.size(), previous_.size());
+    qsizetype kept_front = 0, kept_back = 0;
+    while (kept_front < most && input[kept_front] == previous_[kept_front]) ++kept_front;
+    while (kept_back < most - kept_front &&
+           input[input.size() - 1 - kept_back] == previous_[previous_.size() - 1 - kept_back])
+      ++kept_back;
+    const qsizetype inserted = input.size() - kept_front - kept_back;
+    if (inserted == 0) return Acceptable;
+    const qsizetype room = kTypedLength - kept_front - kept_back;
+    if (room <= 0) return Invalid;
+    input = input.left(kept_front + room) + input.right(kept_back);
+    pos = int(kept_front + room);
+    return Acceptable;
   }
 
  private:
-  qsizetype allowed_ = kTypedLength;
+  QString previous_;
 };
 
 QString RealText(arith::Real48 value) {
@@ -80,7 +96,7 @@ void ApplyPictureSize(int w, int h, QSize screen, TConfigSettings& settings) {
 
 void SetFieldText(QLineEdit* field, const QString& text) {
   field->setMaxLength(std::max<int>(kTypedLength, text.size()));
-  if (auto* limit = field->findChild<TTypingLimit*>()) limit->Allow(text.size());
+  if (auto* limit = field->findChild<TTypingLimit*>()) limit->Expect(text);
   field->setText(text);
 }
 
@@ -140,8 +156,7 @@ QLineEdit* TConfigDial::NewField(const QString& name) {
 QRadioButton* TConfigDial::NewRadio(const QString& name, const QString& text) {
   auto* button = new QRadioButton(text);
   button->setObjectName(name);
-  // The click handlers keep the three exclusive; LoadConfigDialog may untick all.
-  button->setAutoExclusive(false);
+  GridStyle->addButton(button);
   return button;
 }
 
@@ -170,6 +185,7 @@ QWidget* TConfigDial::NewAxesPage() {
 QWidget* TConfigDial::NewGraphiquesPage() {
   QGroupBox* quadrillage =
       NewGroupBox(QStringLiteral("GroupBox3"), QStringLiteral("Quadrillage"));
+  GridStyle = new QButtonGroup(quadrillage);
   auto* grid = new QVBoxLayout(quadrillage);
   grid->addWidget(BoutonPoints = NewRadio(QStringLiteral("BoutonPoints"),
                                           QStringLiteral(" Réseau de points")));
@@ -217,8 +233,17 @@ QWidget* TConfigDial::NewTaillePage() {
 }
 
 void TConfigDial::TickOnly(QRadioButton* ticked) {
-  for (QRadioButton* button : {BoutonPoints, BoutonQuadri, BoutonRien})
-    button->setChecked(button == ticked);
+  TickGridStyle(ticked == BoutonPoints, ticked == BoutonQuadri, ticked == BoutonRien);
+}
+
+// An exclusive group refuses to untick its ticked button: unticking all
+// three needs the group open for a moment.
+void TConfigDial::TickGridStyle(bool points, bool quadri, bool rien) {
+  GridStyle->setExclusive(false);
+  BoutonPoints->setChecked(points);
+  BoutonQuadri->setChecked(quadri);
+  BoutonRien->setChecked(rien);
+  GridStyle->setExclusive(true);
 }
 
 void TConfigDial::BoutonPointsClick() { TickOnly(BoutonPoints); }
@@ -232,14 +257,28 @@ void TConfigDial::LoadConfigDialog(const graph::TGraph& graph, const TConfigSett
   SetFieldText(InputYmax, RealText(graph.Ymax));
   SetFieldText(InputXgrad, RealText(graph.Xgrad));
   SetFieldText(InputYgrad, RealText(graph.Ygrad));
-  BoutonRien->setChecked(graph.Options == graph::goAxes);
-  BoutonPoints->setChecked(graph.Options == (graph::goAxes | graph::goDotGrid));
-  BoutonQuadri->setChecked(graph.Options == (graph::goAxes | graph::goLineGrid));
+  TickGridStyle(graph.Options == (graph::goAxes | graph::goDotGrid),
+                graph.Options == (graph::goAxes | graph::goLineGrid), graph.Options == graph::goAxes);
   SetFieldText(InputLargeur, QString::number(settings.PictureWidth));
   SetFieldText(InputHauteur, QString::number(settings.PictureHeight));
   SetFieldText(InputPas, RealText(settings.TableStep));
   SetFieldText(InputXdep, RealText(settings.TableStart));
   SetFieldText(InputNbLignes, QString::number(settings.ValueRows));
+}
+
+QWidget* TConfigDial::FirstField(int page) const {
+  switch (page) {
+    case 0: return InputXmin;
+    case 1: return GridStyle->checkedButton() ? GridStyle->checkedButton() : BoutonPoints;
+    case 2: return InputXdep;
+    default: return InputLargeur;
+  }
+}
+
+void TConfigDial::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // As when tabbing into it: a field's text comes selected.
+  FirstField(Notebook->currentIndex())->setFocus(Qt::TabFocusReason);
 }
 
 void TConfigDial::ApplyConfigDialog(graph::TGraph& graph, TConfigSettings& settings,

@@ -13,6 +13,7 @@
 
 #include "arith/real48.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -46,8 +47,9 @@ class TConfigDial : public QDialog {  // objectName "ConfigDial"
   // screen; TraitGras unticked and Couleurs ticked.
   explicit TConfigDial(QWidget* parent = nullptr);
 
-  // Fills every edit field and the grid style from the state; leaves the
-  // check boxes and the page alone.
+  // Fills every edit field and the grid style from the state (no radio
+  // button ticked for an Options value that is none of the three styles);
+  // leaves the check boxes and the page alone.
   void LoadConfigDialog(const graph::TGraph& graph, const TConfigSettings& settings);
   // Takes the fields back in order: bounds (only when all four are numbers),
   // graduations, grid style, rows (clamped to 20..100), step (absolute value,
@@ -62,6 +64,9 @@ class TConfigDial : public QDialog {  // objectName "ConfigDial"
   QLineEdit *InputXmin, *InputXmax, *InputYmin, *InputYmax, *InputXgrad, *InputYgrad,
       *InputXdep, *InputPas, *InputNbLignes, *InputLargeur, *InputHauteur;
   QRadioButton *BoutonPoints, *BoutonQuadri, *BoutonRien;
+  // The three grid styles as one exclusive group: one Tab stop, the arrow
+  // keys move the tick.
+  QButtonGroup* GridStyle;
   QTabWidget* Notebook;
   QPushButton *OKBtn, *CancelBtn;
 
@@ -70,6 +75,10 @@ class TConfigDial : public QDialog {  // objectName "ConfigDial"
   void BoutonPointsClick();
   void BoutonQuadriClick();
   void BoutonRienClick();
+
+ protected:
+  // The first field of the page shown takes the focus, at every showing.
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* NewAxesPage();
@@ -90,6 +99,9 @@ class TConfigDial : public QDialog {  // objectName "ConfigDial"
   QLineEdit* NewField(const QString& name);
   QRadioButton* NewRadio(const QString& name, const QString& text);
   void TickOnly(QRadioButton* ticked);
+  // Ticks exactly the buttons whose flag is set (possibly none).
+  void TickGridStyle(bool points, bool quadri, bool rien);
+  QWidget* FirstField(int page) const;
 };
 
 #endif  // KWO_APP_CONFIG_H_

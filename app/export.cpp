@@ -1,9 +1,13 @@
+#include <cstdio>
+#include <time.h>
+static double Ms() { timespec t; clock_gettime(CLOCK_MONOTONIC, &t); return t.tv_sec*1e3 + t.tv_nsec/1e6; }
 #include "export.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "about.h"
@@ -194,8 +199,18 @@ bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int*
 }
 
 void StartWindow(TFormKwo& form, const TStartOptions& options) {
+  // The document is there at the first painting; the boxes of its bad
+  // formulas wait until the window is shown, and come over it.
+  auto held = std::make_shared<QList<std::pair<QString, QString>>>();
+  const auto show_message = form.ShowMessage;
+  form.ShowMessage = [held](const QString& caption, const QString& text) { held->append({caption, text}); };
   if (!options.Document.isEmpty()) LoadDocument(form, options.Document);
+  form.ShowMessage = show_message;
   form.show();
+  if (held->isEmpty()) return;
+  QTimer::singleShot(0, &form, [&form, held] {
+    for (const auto& [caption, text] : *held) form.ShowMessage(caption, text);
+  });
 }
 
 bool ParseSize(const QString& text, QSize& size) {
@@ -228,6 +243,7 @@ bool ExportDocument(const TStartOptions& options, QString& error) {
   // A formula that does not compile is reported; the picture lacks its curve, as on the screen.
   doc.ShowMessage = [](const QString& caption, const QString& text) { PrintError(caption + " : " + text); };
   if (!options.Document.isEmpty()) LoadDocument(doc, document);
+  fprintf(stderr, "loaded %.3f\n", Ms());
   return SavePicture(doc, options.ExportFile, options.ExportKind, options.Scale, options.Mono, error);
 }
 

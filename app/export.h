@@ -30,8 +30,9 @@ struct TStartOptions {
 bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int* status);
 
 // Loads options.Document (when given) into form, then shows form, so that the
-// document is there at the first painting. A missing or unreadable file gives
-// an empty document.
+// document is there at the first painting; the messages of the load are shown
+// once the window is, over it. A missing or unreadable file gives an empty
+// document.
 void StartWindow(TFormKwo& form, const TStartOptions& options);
 
 // "WIDTHxHEIGHT", each 1..32766 pixels.

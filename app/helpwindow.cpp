@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
+#include <QShortcut>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
+
+#include "dialogstyle.h"
 
 namespace {
 
@@ -31,7 +36,23 @@ QWidget* NewHelpWindow(QWidget* owner) {
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser);
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+    QObject::connect(new QShortcut(key, window), &QShortcut::activated, window, &QWidget::close);
   return window;
+}
+
+// Right of the owner when the screen has room there, else left of it, else
+// over its middle; on the owner's screen in every case.
+void PlaceBeside(QWidget* window, const QWidget* owner) {
+  const QRect area = owner->screen()->availableGeometry();
+  const QRect frame = owner->frameGeometry();
+  const QSize size = window->frameGeometry().size();
+  QPoint at(frame.right() + 1, frame.top());
+  if (at.x() + size.width() > area.x() + area.width()) at.setX(frame.left() - size.width());
+  if (at.x() < area.x()) at = frame.center() - QPoint(size.width() / 2, size.height() / 2);
+  at.setX(std::max(area.x(), std::min(at.x(), area.x() + area.width() - size.width())));
+  at.setY(std::max(area.y(), std::min(at.y(), area.y() + area.height() - size.height())));
+  window->move(at);
 }
 
 // The help window already open for `owner` (null: the ownerless one), if any.
@@ -61,7 +82,14 @@ QString HelpFilePath() {
 void ShowHelp(QWidget* parent, const QString& anchor) {
   QWidget* owner = parent ? parent->window() : nullptr;
   QWidget* window = OpenHelpWindow(owner);
-  if (!window) window = NewHelpWindow(owner);
+  if (!window) {
+    window = NewHelpWindow(owner);
+    if (owner) {
+      PlaceBeside(window, owner);
+    } else {
+      CentreOnScreen(window);
+    }
+  }
   auto* browser = window->findChild<QTextBrowser*>();
   const QString path = HelpFilePath();
   if (path.isEmpty()) {

@@ -13,9 +13,10 @@ class QWidget;
 QString HelpFilePath();
 
 // Shows the help window (objectName "HelpWindow", one per top-level window
-// of `parent`, which owns it; closing it destroys it) at the document's
-// anchor `anchor`, for example "Main_Index". Without the document the window
-// says where it was looked for.
+// of `parent`, which owns it; closing it, also with Escape or Ctrl+W,
+// destroys it) at the document's anchor `anchor`, for example "Main_Index".
+// A new window opens beside its owner, or over it when the screen has no room
+// beside. Without the document the window says where it was looked for.
 void ShowHelp(QWidget* parent, const QString& anchor);
 
 #endif  // KWO_APP_HELPWINDOW_H_

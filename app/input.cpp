@@ -42,7 +42,8 @@ TInputForm::TInputForm(QWidget* parent) : QDialog(parent) {
   auto* fields = new QGridLayout(Bevel1);
   Label1 = new QLabel(QStringLiteral("Entrer les fonctions :"), Bevel1);
   Label1->setObjectName(QStringLiteral("Label1"));
-  fields->addWidget(Label1, 0, 0, 1, 2);
+  // The title sits at the top; the bevel's spare height spaces the fields.
+  fields->addWidget(Label1, 0, 0, 1, 2, Qt::AlignTop);
   auto* validator = new TCp1252Validator(this);
   for (int i = 1; i <= 4; ++i) {
     auto* label = new QLabel(QStringLiteral("Y%1 = ").arg(i), Bevel1);
@@ -54,6 +55,7 @@ TInputForm::TInputForm(QWidget* parent) : QDialog(parent) {
     label->setBuddy(InputFonc[i]);
     fields->addWidget(label, i, 0);
     fields->addWidget(InputFonc[i], i, 1);
+    fields->setRowStretch(i, 1);
   }
 
   OKBtn = NewOkButton(this, QStringLiteral("OKBtn"));

@@ -1,22 +1,28 @@
-// KWO: the program's start. The main window builds the graph and the two
-// dialogs; a document named on the command line is shown on the first
-// painting. With --export-png, --export-svg or
+#include <cstdio>
+#include <time.h>
+static double Ms() { timespec t; clock_gettime(CLOCK_MONOTONIC, &t); return t.tv_sec*1e3 + t.tv_nsec/1e6; }
+// KWO: the program's start. The main window builds the graph (its dialogs
+// are made when first needed); a document named on the command line is
+// shown on the first painting. With --export-png, --export-svg or
 // --export-pdf the picture is written without any window.
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "export.h"
+#include "translation.h"
 #include "ukwow.h"
 
 namespace {
 
 template <typename Application>
 int ExportWith(int argc, char** argv, const TStartOptions& options) {
+  fprintf(stderr, "parsed %.3f\n", Ms());
   Application app(argc, argv);
+  fprintf(stderr, "app %.3f\n", Ms());
   app.setApplicationName("KWO");
-  return ExportPicture(options);
+  int r = ExportPicture(options);
+  fprintf(stderr, "exported %.3f\n", Ms());
+  return r;
 }
 
 // A picture needs fonts and painting, not widgets: only the default size,
@@ -30,6 +36,7 @@ int Export(int argc, char** argv, const TStartOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  fprintf(stderr, "main %.3f\n", Ms());
   // Read before the application exists: help, version, errors and pictures
   // for a file need no display.
   QStringList arguments;
@@ -43,10 +50,7 @@ int main(int argc, char** argv) {
   app.setApplicationName("KWO");
 
   // Qt's own buttons and dialogs speak French too.
-  QTranslator translator;
-  if (translator.load("qtbase_fr", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    app.installTranslator(&translator);
-  }
+  InstallFrench(app);
 
   TFormKwo form;
   StartWindow(form, options);

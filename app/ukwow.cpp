@@ -16,7 +16,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolTip>
 #include <algorithm>
 
 #include "about.h"
@@ -60,6 +63,41 @@ QFont FormFont() {
   return font;
 }
 
+// The value table is read-only: typed letters and digits look for no cell.
+class TStringGrid : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+  void keyboardSearch(const QString&) override {}
+};
+
+// A value cell whose column is too narrow for its text shows the whole text
+// as its tooltip.
+class TValueDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    if (IsCut(item, view)) {
+      QToolTip::showText(event->globalPos(), item.text, view->viewport(), option.rect);
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+
+ private:
+  // The style draws the text within its rectangle less a margin on each side.
+  static bool IsCut(const QStyleOptionViewItem& item, const QWidget* view) {
+    const QStyle* style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view).width() - 2 * margin;
+    return item.fontMetrics.horizontalAdvance(item.text) > room;
+  }
+};
+
 }  // namespace
 
 TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent), TCurveDocument(kWindowWidth, kWindowHeight) {
@@ -68,6 +106,8 @@ TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent), TCurveDocument(kWindo
   setMinimumSize(kMinimumSize, kMinimumSize);
   setAcceptDrops(true);
   ShowMessage = [this](const QString& caption, const QString& text) { ShowMessageBox(caption, text); };
+  // The form keeps the theme's colours: only the paint box, which draws the
+  // graph's background itself, is white.
 
   CreateMenu();
   CreateClientArea();
@@ -77,18 +117,21 @@ TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent), TCurveDocument(kWindo
   layout()->activate();
   AlignClient();
   Graph->Resize(ToPixel(PaintBox->width()), ToPixel(PaintBox->height()));
+}
 
-  const QColor back = ToQColor(graph::ColorTable[Graph->BackColor]);
-  QPalette form_palette = palette();
-  form_palette.setColor(QPalette::Window, back);
-  form_palette.setColor(QPalette::Base, back);
-  setPalette(form_palette);
+TInputForm& TFormKwo::EnsureInputForm() {
+  if (!InputForm) InputForm = new TInputForm(this);
+  return *InputForm;
+}
 
-  InputForm = new TInputForm(this);
-  ConfigDial = new TConfigDial(this);
-  // The check boxes change the options at once: Cancel does not undo a tick.
-  connect(ConfigDial->Couleurs, &QCheckBox::toggled, this, [this](bool on) { SetColorOption(on); });
-  connect(ConfigDial->TraitGras, &QCheckBox::toggled, this, [this](bool on) { SetBoldOption(on); });
+TConfigDial& TFormKwo::EnsureConfigDial() {
+  if (!ConfigDial) {
+    ConfigDial = new TConfigDial(this);
+    // The check boxes change the options at once: Cancel does not undo a tick.
+    connect(ConfigDial->Couleurs, &QCheckBox::toggled, this, [this](bool on) { SetColorOption(on); });
+    connect(ConfigDial->TraitGras, &QCheckBox::toggled, this, [this](bool on) { SetBoldOption(on); });
+  }
+  return *ConfigDial;
 }
 
 // ---- components
@@ -102,7 +145,14 @@ QAction* TFormKwo::AddItem(QMenu* menu, const char* name, const QString& caption
   return item;
 }
 
+// A further key for a command, shown in no menu: the menus show the
+// described shortcuts only.
+void TFormKwo::AddSecondShortcut(const QKeySequence& key, void (TFormKwo::*handler)()) {
+  connect(new QShortcut(key, this), &QShortcut::activated, this, handler);
+}
+
 void TFormKwo::CreateMenu() {
+  menuBar()->setObjectName("MainMenu");
   auto add_menu = [this](const char* name, const QString& caption) {
     QMenu* menu = menuBar()->addMenu(caption);
     menu->setObjectName(name);
@@ -137,6 +187,11 @@ void TFormKwo::CreateMenu() {
   N2 = add_menu("N2", "&?");
   Apropos = AddItem(N2, "Apropos", "A &propos...", QKeySequence(Qt::CTRL | Qt::Key_F1), &TFormKwo::AproposClick);
   Aide = AddItem(N2, "Aide", "&Aide...", QKeySequence(Qt::Key_F1), &TFormKwo::AideClick);
+
+  AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), &TFormKwo::OuvrirClick);
+  AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &TFormKwo::SauversousClick);
+  AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &TFormKwo::QuitterClick);
+  AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &TFormKwo::CopierClick);
 }
 
 void TFormKwo::CreateClientArea() {
@@ -157,9 +212,9 @@ void TFormKwo::CreateClientArea() {
 }
 
 void TFormKwo::CreateStringGrid() {
-  StringGrid = new QTableWidget(kValueRows, kColumns, ClientArea);
+  StringGrid = new TStringGrid(kValueRows, kColumns, ClientArea);
   StringGrid->setObjectName("StringGrid");
-  StringGrid->setFont(FormFont());
+  StringGrid->setItemDelegate(new TValueDelegate(StringGrid));
   StringGrid->setHorizontalHeaderLabels({"X", "Y1", "Y2", "Y3", "Y4"});
   QHeaderView* rows = StringGrid->verticalHeader();
   rows->hide();
@@ -171,6 +226,9 @@ void TFormKwo::CreateStringGrid() {
   titles->setSectionResizeMode(QHeaderView::Fixed);
   titles->setFixedHeight(kRowHeight);
   titles->setHighlightSections(false);
+  // The titles cannot be selected, nor select their column.
+  titles->setSectionsClickable(false);
+  StringGrid->setCornerButtonEnabled(false);
   StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -192,12 +250,15 @@ void TFormKwo::CreateMouseLabel() {
   LabelSouris->setPalette(colours);
   LabelSouris->setAutoFillBackground(true);
   LabelSouris->setAttribute(Qt::WA_TransparentForMouseEvents);
-  LabelSouris->adjustSize();
-  LabelSouris->hide();
+  LabelSouris->hide();  // sized to its caption when shown
 }
 
 void TFormKwo::ShowMessageBox(const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel, this);
+  // A formula that does not compile has the described box; any other message
+  // reports a failure, where there is nothing to cancel.
+  const bool formula_error = caption == QLatin1String("Erreur");
+  QMessageBox box(formula_error ? QMessageBox::NoIcon : QMessageBox::Warning, caption, text,
+                  formula_error ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, this);
   box.exec();
 }
 
@@ -209,7 +270,13 @@ bool TFormKwo::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ClientArea && event->type() == QEvent::Resize) {
     FormResize();
   } else if (watched == StringGrid && event->type() == QEvent::KeyPress) {
-    StringGridKeyDown(static_cast<QKeyEvent*>(event)->key());
+    auto* key = static_cast<QKeyEvent*>(event);
+    // The item view's own copy would take the current cell alone.
+    if (key->matches(QKeySequence::Copy)) {
+      CopierClick();
+      return true;
+    }
+    StringGridKeyDown(key->key());
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -380,11 +447,15 @@ void TFormKwo::ChangeModeClick() {
   if (CurveMode()) {
     PaintBox->hide();
     LabelSouris->hide();
+    // The table's font is looked up when the table is first shown.
+    if (!StringGrid->testAttribute(Qt::WA_SetFont)) StringGrid->setFont(FormFont());
     StringGrid->show();
     StringGrid->setFocus();
     FormResize();
     FillTable();
-    StringGrid->setCurrentCell(0, 0);
+    // The cell made current is the whole selection, and so what is copied.
+    StringGrid->clearSelection();
+    StringGrid->setCurrentCell(0, 0, QItemSelectionModel::Select);
     ChangeMode->setText("Mode Courbe");
   } else {
     // Keys must reach the form again: a hidden grid would keep the focus.
@@ -456,10 +527,12 @@ void TFormKwo::ImprimerClick() {
     ShowMessage("KWO", "Impossible d'imprimer l'image.");
   }
 }
+
 void TFormKwo::TracerClick() {
-  for (int i = 1; i <= 4; ++i) InputForm->InputFonc[i]->setText(FromCp1252(FormulaTexts[i]));
-  if (InputForm->exec() == QDialog::Accepted && Graph) {
-    for (int i = 1; i <= 4; ++i) SetFormula(ToCp1252(InputForm->InputFonc[i]->text()), i);
+  TInputForm& dialog = EnsureInputForm();
+  for (int i = 1; i <= 4; ++i) dialog.InputFonc[i]->setText(FromCp1252(FormulaTexts[i]));
+  if (dialog.exec() == QDialog::Accepted && Graph) {
+    for (int i = 1; i <= 4; ++i) SetFormula(ToCp1252(dialog.InputFonc[i]->text()), i);
     ClearUnusedColumns();
   }
   RefreshView();
@@ -484,12 +557,13 @@ void TFormKwo::TakeSettings(const TConfigSettings& settings) {
 
 void TFormKwo::ConfigurerClick() {
   if (!Graph) return;
+  TConfigDial& dialog = EnsureConfigDial();
   TConfigSettings settings = CurrentSettings();
-  ConfigDial->LoadConfigDialog(*Graph, settings);
-  ConfigDial->Couleurs->setChecked(ColorOption());
-  ConfigDial->TraitGras->setChecked(BoldOption());
-  if (ConfigDial->exec() != QDialog::Accepted) return;
-  ConfigDial->ApplyConfigDialog(*Graph, settings, screen()->geometry().size());
+  dialog.LoadConfigDialog(*Graph, settings);
+  dialog.Couleurs->setChecked(ColorOption());
+  dialog.TraitGras->setChecked(BoldOption());
+  if (dialog.exec() != QDialog::Accepted) return;
+  dialog.ApplyConfigDialog(*Graph, settings, screen()->geometry().size());
   TakeSettings(settings);
   RefreshView();
 }

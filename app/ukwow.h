@@ -35,9 +35,9 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
 
  public:
   // FormCreate: 500 x 400 centred on the screen, the document's start state
-  // over the paint box; also creates InputForm and ConfigDial. Messages are
-  // modal boxes owned by the window, with OK and Cancel and no icon, unless
-  // ShowMessage is replaced (tests record the texts instead).
+  // over the paint box. Messages are modal boxes owned by the window (a
+  // formula error with OK and Cancel and no icon, any other a warning with
+  // OK), unless ShowMessage is replaced (tests record the texts instead).
   explicit TFormKwo(QWidget* parent = nullptr);
 
   // Table mode: x of the first row, and the step (0 = the x graduation).
@@ -63,6 +63,7 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   QAction *N5 = nullptr, *Exporterimage = nullptr, *Imprimer = nullptr;
   QAction *Tracer = nullptr, *Configurer = nullptr, *Copier = nullptr, *N1 = nullptr, *ChangeMode = nullptr;
   QAction *Apropos = nullptr, *Aide = nullptr;
+  // The two dialogs, made when first shown and kept from then on.
   TInputForm* InputForm = nullptr;
   TConfigDial* ConfigDial = nullptr;
 
@@ -95,7 +96,10 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   void CreateMouseLabel();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
                    void (TFormKwo::*handler)());
+  void AddSecondShortcut(const QKeySequence& key, void (TFormKwo::*handler)());
   void ShowMessageBox(const QString& caption, const QString& text);
+  TInputForm& EnsureInputForm();
+  TConfigDial& EnsureConfigDial();
 
   void FormResize();
   // Every shown component gets the whole client area.

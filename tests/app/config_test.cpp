@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -324,6 +326,77 @@ TEST_F(ConfigDialTest, NoTickedRadioLeavesTheGridStyle) {
   Dial.LoadConfigDialog(Graph, Settings);
   Apply();
   EXPECT_EQ(Graph.Options, 7);
+}
+
+// Pasted text is held to the 8 characters as typed text is: what does not
+// fit is dropped, and a text the program set longer than that cannot grow.
+TEST_F(ConfigDialTest, PastedTextStopsAtEightCharacters) {
+  struct Case {
+    const char* before;  // set by the program
+    bool select_all;
+    const char* pasted;
+    const char* after;
+  };
+  for (const Case& c : {Case{"", false, "123456789012", "12345678"},
+                        Case{"-8", false, "123456789012", "-8123456"},
+                        Case{" 1.0000000000E+11", true, "123456789012", "12345678"},
+                        Case{" 1.0000000000E+11", false, "5", " 1.0000000000E+11"},
+                        Case{"12345678", false, "9", "12345678"}}) {
+    SCOPED_TRACE(testing::Message() << c.before << " + " << c.pasted);
+    SetFieldText(Dial.InputXmin, QString::fromLatin1(c.before));
+    Dial.InputXmin->end(false);
+    if (c.select_all) Dial.InputXmin->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+    Dial.InputXmin->paste();
+    EXPECT_EQ(Dial.InputXmin->text(), QString::fromLatin1(c.after));
+  }
+}
+
+// Every showing puts the focus on the first field of the page shown, its
+// text selected as when tabbing into it.
+TEST_F(ConfigDialTest, ShowingFocusesTheFirstFieldOfThePage) {
+  const std::pair<int, QWidget*> pages[] = {
+      {0, Dial.InputXmin}, {1, Dial.BoutonRien}, {2, Dial.InputXdep}, {3, Dial.InputLargeur}, {0, Dial.InputXmin}};
+  for (const auto& [page, first] : pages) {
+    SCOPED_TRACE(page);
+    Dial.Notebook->setCurrentIndex(page);
+    Dial.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dial));
+    EXPECT_EQ(Dial.focusWidget(), first);
+    if (auto* field = qobject_cast<QLineEdit*>(first)) EXPECT_EQ(field->selectedText(), field->text());
+    // Leave the focus elsewhere for the next showing.
+    Dial.CancelBtn->setFocus();
+    Dial.hide();
+  }
+}
+
+// The grid styles are one group: a single Tab stop (the ticked button), the
+// arrow keys move the tick; LoadConfigDialog can still untick all three.
+TEST_F(ConfigDialTest, GridStylesAreOneGroupOfTheArrowKeys) {
+  Dial.Notebook->setCurrentIndex(1);
+  Dial.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dial));
+  QRadioButton* const buttons[] = {Dial.BoutonPoints, Dial.BoutonQuadri, Dial.BoutonRien};
+  ASSERT_EQ(Dial.focusWidget(), Dial.BoutonRien);
+  for (QRadioButton* button : buttons)
+    EXPECT_EQ(bool(button->focusPolicy() & Qt::TabFocus), button == Dial.BoutonRien) << button->objectName().toStdString();
+  QTest::keyClick(Dial.BoutonRien, Qt::Key_Up);
+  EXPECT_TRUE(Dial.BoutonQuadri->isChecked());
+  EXPECT_FALSE(Dial.BoutonRien->isChecked());
+  EXPECT_EQ(Dial.focusWidget(), Dial.BoutonQuadri);
+  QTest::keyClick(Dial.BoutonQuadri, Qt::Key_Up);
+  EXPECT_TRUE(Dial.BoutonPoints->isChecked());
+  QTest::keyClick(Dial.BoutonPoints, Qt::Key_Tab);
+  EXPECT_EQ(Dial.focusWidget(), Dial.TraitGras);
+  Apply();
+  EXPECT_EQ(Graph.Options, graph::goAxes | graph::goDotGrid);
+  Dial.hide();
+
+  Graph.Options = 7;
+  Dial.LoadConfigDialog(Graph, Settings);
+  for (QRadioButton* button : buttons) EXPECT_FALSE(button->isChecked()) << button->objectName().toStdString();
+  Dial.BoutonQuadri->click();
+  EXPECT_TRUE(Dial.BoutonQuadri->isChecked());
 }
 
 }  // namespace

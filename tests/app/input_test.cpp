@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -94,9 +95,24 @@ TEST_F(InputFormTest, OnlyWindows1252CharactersCanBeTyped) {
   EXPECT_EQ(field->text(), QString::fromUtf8("2x²+é€"));
 }
 
-TEST_F(InputFormTest, FieldsHoldAtMost255Characters) {
+TEST_F(InputFormTest, FieldsHoldAtMost255CharactersTypedOrPasted) {
   QTest::keyClicks(Form.InputFonc[4], QString(300, 'X'));
   EXPECT_EQ(Form.InputFonc[4]->text(), QString(255, 'X'));
+  Form.InputFonc[3]->setText("1+");
+  QGuiApplication::clipboard()->setText(QString(300, '2'));
+  Form.InputFonc[3]->paste();
+  EXPECT_EQ(Form.InputFonc[3]->text(), "1+" + QString(253, '2'));
+}
+
+// The title sits at the top of the frame, the fields share its height below.
+TEST_F(InputFormTest, TitleHasNoEmptyBandAboveIt) {
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  const auto* title = Form.findChild<QLabel*>("Label1");
+  const auto* frame = Form.findChild<QFrame*>("Bevel1");
+  EXPECT_EQ(title->y(), title->x());  // as far from the frame's top as from its left
+  EXPECT_GT(Form.InputFonc[4]->geometry().bottom(), frame->height() - 30);
+  Form.hide();
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // Table mode: the switch, the values, the paging in column X and the
 // commands that refresh it.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QToolTip>
 
 #include "arith/decimal.h"
 #include "config.h"
@@ -203,6 +208,88 @@ TEST_F(TableTest, ConfigurationSetsRowsStartAndStep) {
   EXPECT_EQ(form.StringGrid->rowCount(), 30);
   EXPECT_EQ(Cell(0, 0), "5");
   EXPECT_EQ(Cell(0, 29), "19.5");
+}
+
+// The highlight is what "Copier" takes: the range selected before leaving
+// table mode and changing the row count gives way to the current cell that
+// the mode switch sets.
+TEST_F(TableTest, CopyAfterTheModeSwitchTakesTheCellShownSelected) {
+  form.SetFormula("X", 1);
+  ShowTable("0", "1");
+  form.StringGrid->setRangeSelected(QTableWidgetSelectionRange(2, 0, 5, 1), true);
+  AnswerNextDialog([&] {
+    form.ConfigDial->InputNbLignes->setText("30");
+    form.ConfigDial->accept();
+  });
+  form.ConfigurerClick();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
+  QTest::keyClick(form.StringGrid, Qt::Key_T, Qt::ControlModifier);
+  ASSERT_TRUE(form.CurveMode());
+  QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+  ASSERT_FALSE(form.CurveMode());
+  const QList<QTableWidgetSelectionRange> shown = form.StringGrid->selectedRanges();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].topRow(), 0);
+  EXPECT_EQ(shown[0].bottomRow(), 0);
+  EXPECT_EQ(shown[0].leftColumn(), 0);
+  EXPECT_EQ(shown[0].rightColumn(), 0);
+  QTest::keyClick(form.StringGrid, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "0\t\r\n");
+}
+
+// Letters and digits typed into the grid do not look for a cell that starts
+// with them.
+TEST_F(TableTest, TypingMovesNoCell) {
+  form.SetFormula("X*10", 1);
+  ShowTable("0", "1");
+  form.StringGrid->setCurrentCell(0, 1);
+  for (const char* typed : {"1", "2", "e", "X"}) {
+    QTest::keyClicks(form.StringGrid, typed);
+    EXPECT_EQ(form.StringGrid->currentRow(), 0) << typed;
+    EXPECT_EQ(form.StringGrid->currentColumn(), 1) << typed;
+  }
+}
+
+// A click on a title selects nothing: the selection stays the value cells
+// it was.
+TEST_F(TableTest, ClickingATitleSelectsNothing) {
+  ShowTable("0", "1");
+  QHeaderView* titles = form.StringGrid->horizontalHeader();
+  form.StringGrid->setCurrentCell(3, 2);
+  for (int column : {0, 2, 4}) {
+    const QPoint title(titles->sectionViewportPosition(column) + 10, titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, title);
+    const QList<QTableWidgetSelectionRange> ranges = form.StringGrid->selectedRanges();
+    ASSERT_EQ(ranges.size(), 1) << column;
+    EXPECT_EQ(ranges[0].rowCount(), 1) << column;
+    EXPECT_EQ(ranges[0].topRow(), 3) << column;
+    EXPECT_EQ(ranges[0].leftColumn(), 2) << column;
+  }
+}
+
+// The tooltip of a value cell: its whole text when the column cuts it, none
+// when the text fits.
+TEST_F(TableTest, ValueCutByItsColumnShowsWholeAsTooltip) {
+  form.SetFormula("X*1E11+0.5", 1);
+  SetClientSize(300, 300);
+  ShowTable("1", "1");
+  const QString whole = Cell(1, 0);
+  ASSERT_EQ(whole.trimmed(), "1.0000000000E+11");
+  struct {
+    int column;
+    QString tip;
+  } cases[] = {{1, whole}, {0, QString()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    const QRect cell = form.StringGrid->visualRect(form.StringGrid->model()->index(0, c.column));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), form.StringGrid->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(form.StringGrid->viewport(), &help);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.tip);
+  }
+  QToolTip::hideText();
 }
 
 }  // namespace

@@ -73,13 +73,16 @@ TEST_F(MainWindowTest, MenuHasTheCommandsInOrderWithTheirShortcuts) {
   }
 }
 
-TEST_F(MainWindowTest, StartsTitledKwoInCurveModeWithAWhiteForm) {
+// The graph is white; the window around it keeps the theme's colours.
+TEST_F(MainWindowTest, StartsTitledKwoInCurveModeWithAWhiteGraph) {
   EXPECT_EQ(form.windowTitle(), "KWO");
   EXPECT_EQ(form.objectName(), "FormKwo");
+  EXPECT_EQ(form.menuBar()->objectName(), "MainMenu");
+  EXPECT_FALSE(form.testAttribute(Qt::WA_SetPalette));
+  EXPECT_EQ(Picture().pixelColor(375, 300), kWhite);
   EXPECT_TRUE(form.CurveMode());
   EXPECT_TRUE(form.StringGrid->isHidden());
   EXPECT_TRUE(form.LabelSouris->isHidden());
-  EXPECT_EQ(form.palette().color(QPalette::Window), kWhite);
   EXPECT_EQ(form.Graph->Options, graph::goAxes);
   EXPECT_EQ(form.Graph->Xmin.ToDouble(), -8);
   EXPECT_EQ(form.Graph->Ymax.ToDouble(), 8);
