@@ -49,30 +49,59 @@ TSymbolTable::~TSymbolTable() {
 TSymbol* TSymbolTable::Lookup(std::string_view name) const {
   name = name.substr(0, kNameLength);
   if (!BeginsWithCapital(name)) return nullptr;
-  if (!Index.empty()) return FindIndexed(name);
+  if (!Index.Empty()) return Index.Find(name);
   for (TSymbol* entry = Heads[name[0] - 'A'].get(); entry != nullptr; entry = entry->Next.get()) {
     if (entry->Name == name) return entry;
   }
   return nullptr;
 }
 
-TSymbol* TSymbolTable::FindIndexed(std::string_view name) const {
-  auto found = Index.find(name);
-  return found != Index.end() ? found->second : nullptr;
-}
-
-// An entry already indexed under its name is the first: it stays.
-void TSymbolTable::AddToIndex(TSymbol* entry) { Index.emplace(entry->Name, entry); }
-
 // Without the memory for a whole index the lists are walked, as before.
 void TSymbolTable::IndexAll() {
   try {
     for (std::unique_ptr<TSymbol>& head : Heads) {
-      for (TSymbol* entry = head.get(); entry != nullptr; entry = entry->Next.get()) AddToIndex(entry);
+      for (TSymbol* entry = head.get(); entry != nullptr; entry = entry->Next.get()) Index.Add(entry);
     }
   } catch (const std::bad_alloc&) {
-    Index.clear();
+    Index.Clear();
   }
+}
+
+TSymbol* TNameIndex::Find(std::string_view name) const {
+  if (Slots.empty()) return nullptr;
+  size_t hash = HashOf(name), mask = Slots.size() - 1;
+  for (size_t i = hash & mask; Slots[i].Entry != nullptr; i = (i + 1) & mask) {
+    if (Slots[i].Hash == hash && Slots[i].Entry->Name == name) return Slots[i].Entry;
+  }
+  return nullptr;
+}
+
+void TNameIndex::Add(TSymbol* entry) {
+  if (2 * (Count + 1) > Slots.size()) Grow();
+  size_t hash = HashOf(entry->Name), mask = Slots.size() - 1, i = hash & mask;
+  for (; Slots[i].Entry != nullptr; i = (i + 1) & mask) {
+    if (Slots[i].Hash == hash && Slots[i].Entry->Name == entry->Name) return;
+  }
+  Slots[i] = {hash, entry};
+  ++Count;
+}
+
+// Twice the slots, each pair placed again by its kept hash.
+void TNameIndex::Grow() {
+  std::vector<TSlot> slots(Slots.empty() ? 64 : 2 * Slots.size());
+  size_t mask = slots.size() - 1;
+  for (const TSlot& slot : Slots) {
+    if (slot.Entry == nullptr) continue;
+    size_t i = slot.Hash & mask;
+    while (slots[i].Entry != nullptr) i = (i + 1) & mask;
+    slots[i] = slot;
+  }
+  Slots.swap(slots);
+}
+
+void TNameIndex::Clear() {
+  Slots.clear();
+  Count = 0;
 }
 
 bool TSymbolTable::Insert(std::string_view name, TSymbolKind kind, TPayload payload) {
@@ -90,8 +119,8 @@ TSymbol* TSymbolTable::Added(std::string_view name, TSymbolKind kind, TPayload p
     entry->Payload = payload;
     size_t letter = entry->Name[0] - 'A';
     TSymbol* added = entry.get();
-    if (Index.empty() && Lengths[letter] == kWalkedLength) IndexAll();
-    if (!Index.empty()) AddToIndex(added);
+    if (Index.Empty() && Lengths[letter] == kWalkedLength) IndexAll();
+    if (!Index.Empty()) Index.Add(added);
     (Tails[letter] ? Tails[letter]->Next : Heads[letter]) = std::move(entry);
     Tails[letter] = added;
     ++Lengths[letter];

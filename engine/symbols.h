@@ -10,10 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "arith/primitives.h"
 #include "arith/real48.h"
@@ -42,6 +43,30 @@ struct TSymbol {
   std::unique_ptr<TSymbol> Next;  // next entry of the same initial letter
   TSymbolKind Kind = skVariable;
   TPayload Payload;
+};
+
+// The first entry of each name, by hash: open addressing over (hash, entry)
+// pairs held together, so that a probe reads an entry only when its hash
+// matches.
+class TNameIndex {
+ public:
+  bool Empty() const { return Count == 0; }
+  TSymbol* Find(std::string_view name) const;
+  // Indexes entry unless its name is indexed already (the first entry
+  // stays). Throws std::bad_alloc, leaving the index as it was.
+  void Add(TSymbol* entry);
+  void Clear();
+
+ private:
+  struct TSlot {
+    size_t Hash = 0;
+    TSymbol* Entry = nullptr;  // null: free
+  };
+  static size_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+  void Grow();
+
+  std::vector<TSlot> Slots;  // a power of two of them, at most half used
+  size_t Count = 0;
 };
 
 class TSymbolTable {
@@ -83,13 +108,11 @@ class TSymbolTable {
   static constexpr size_t kWalkedLength = 16;
   // Insert, giving the new entry (null when refused).
   TSymbol* Added(std::string_view name, TSymbolKind kind, TPayload payload);
-  TSymbol* FindIndexed(std::string_view name) const;
-  void AddToIndex(TSymbol* entry);
   void IndexAll();
 
   TSymbol* Tails[26] = {};
   size_t Lengths[26] = {};
-  std::unordered_map<std::string_view, TSymbol*> Index;  // empty until a list is long; keys are entries' names
+  TNameIndex Index;  // empty until a list is long
 };
 
 // A table holding PI and the built-in functions, or null when memory runs out.
