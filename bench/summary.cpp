@@ -1,5 +1,6 @@
 #include "summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -219,7 +220,7 @@ void PrintCompile(const TResults& results, std::ostream& out) {
 }
 
 void PrintVariables(const TResults& results, std::ostream& out) {
-  out << "\nMany variables, ns per name (DEFVAR of each new name; COMPILE of a text naming them all)\n";
+  out << "\nMany variables, ns per name (DEFVAR of each new name; COMPILE of texts naming them all; medians)\n";
   for (const char* n : {"10000", "100000"}) {
     out << Pad(std::string("DEFVAR, ") + n + " names", kWideLabel) << Number(results.Ns(std::string("symbols/defvar_") + n))
         << '\n'
@@ -245,9 +246,10 @@ void PrintDrawing(const TResults& results, std::ostream& out) {
 }
 
 // Per name, DEFVAR and COMPILE take no longer with 10 times as many
-// variables (twice as long allowed, for the caches).
+// variables (twice as long allowed, for the caches): the median of the
+// ratio per round.
 std::optional<double> Growth(const TResults& results, const char* what) {
-  return Ratio(results.Ns(std::string("symbols/") + what + "_100000"), results.Ns(std::string("symbols/") + what + "_10000"));
+  return Median(results.RatioSpread(std::string("symbols/") + what + "_100000/" + what + "_10000"));
 }
 
 // The worst ratio of an empty graph with graduations of 1E-30 to the same
@@ -265,18 +267,22 @@ std::optional<double> WorstPathological(const TResults& results) {
   return worst;
 }
 
+// The largest median ratio "<prefix><formula id>" over F1..F7, when all were
+// measured.
+std::optional<double> WorstRatio(const TResults& results, const std::string& prefix) {
+  double worst = 0;
+  for (const TReferenceFormula& formula : ReferenceFormulas()) {
+    std::optional<double> r = Median(results.RatioSpread(prefix + formula.Id));
+    if (!r) return std::nullopt;
+    worst = std::max(worst, *r);
+  }
+  return worst;
+}
+
 void PrintGoals(const TResults& results, std::ostream& out) {
   std::optional<double> gnuplot = results.Ms("process/gnuplot_png");
   std::optional<double> mu = results.Ns("eval/muparser/geometric mean");
-  std::optional<double> worst_abi;
-  for (const TReferenceFormula& formula : ReferenceFormulas()) {
-    std::optional<double> r = Median(results.RatioSpread(std::string("eval/zorvel_abi/muparser/") + formula.Id));
-    if (!r) {
-      worst_abi.reset();
-      break;
-    }
-    worst_abi = worst_abi ? std::max(*worst_abi, *r) : *r;
-  }
+  std::optional<double> worst_abi = WorstRatio(results, "eval/zorvel_abi/muparser/");
   std::optional<double> bare_kb = results.Figure("process/kb:bare_offscreen");
   std::optional<double> allowed_kb;
   if (bare_kb) allowed_kb = *bare_kb + kExportPixels * kExportBytesPerPixel / 1024;
