@@ -14,7 +14,7 @@ void RegisterTreeBenchmarks();
 void RegisterMuparserBenchmarks();
 // eval/rounds and compile/rounds over the engines and compilers added above.
 void RegisterRoundBenchmarks();
-// symbols/defvar_N, symbols/compile_N: a formula with N variables.
+// symbols/rounds: DEFVAR and COMPILE with 10,000 and 100,000 variables.
 void RegisterSymbolBenchmarks();
 // draw/frame, draw/table (with the program).
 void RegisterDrawBenchmarks();
