@@ -175,10 +175,7 @@ inline Real48 Car(Real48 x) { return Mul(x, x); }
 // f(x) from the library's double d (transcendental.h): d narrowed, or f
 // computed again when d is too near a halfway point to decide.
 inline Real48 Rounded(TTranscendental f, Real48 x, double d) {
-  if (__builtin_expect(NearReal48Halfway(d), 0)) {
-    Real48 r;
-    return Outcome(NarrowPrecisely(f, x.ToDouble(), &r), r);
-  }
+  if (NearReal48Halfway(d)) return RoundedPrecisely(f, x);
   return GuardedDouble(d);
 }
 

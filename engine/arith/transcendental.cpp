@@ -1,5 +1,7 @@
 #include "transcendental.h"
 
+#include "fast_primitives.h"
+
 // libquadmath, declared here: GCC's quadmath.h is not on clang's include path.
 extern "C" {
 __float128 sinq(__float128);
@@ -28,8 +30,9 @@ __float128 Quadruple(TTranscendental f, __float128 x) {
 
 // The conversion to long double rounds to nearest even, as the extended
 // computation does.
-Narrowing NarrowPrecisely(TTranscendental f, double x, Real48* out) {
-  return Narrow(static_cast<long double>(Quadruple(f, x)), out);
+Real48 RoundedPrecisely(TTranscendental f, Real48 x) {
+  Real48 r;
+  return fast::Outcome(Narrow(static_cast<long double>(Quadruple(f, x.ToDouble())), &r), r);
 }
 
 }  // namespace arith

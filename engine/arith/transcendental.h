@@ -3,15 +3,16 @@
 // bits, to nearest even), then narrowed to Real48 (Narrow). So every machine
 // and every C library gives the same Real48.
 //
-// The Real48 of an exact value v changes at one point per Real48 step, half a
-// unit of the 64th bit below the halfway point between two Real48 values
-// (from there on v rounds to 64 bits onto the halfway point, which goes away
-// from zero). The primitives compute v in double with the C library, whose
-// result d is within one unit of its last place of v (glibc, musl and the BSD
-// libraries keep to that; the tests measure it). A d more than a unit away
-// from every halfway point lies on the same side of that point as v, and its
-// own narrowing is v's. The few d nearer (3 in 8192) are computed again in
-// quadruple precision.
+// The Real48 of an exact value v changes at one point per Real48 step: half a
+// unit of the 64th bit nearer to zero than the halfway point between two
+// Real48 values (from there on v rounds to 64 bits onto the halfway point,
+// which goes away from zero). The limits of flushing to zero and of overflow
+// are such points too. The primitives compute v in double with the C
+// library, whose result d is within one unit of its last place of v (glibc,
+// musl and the BSD libraries keep to that; the tests measure it). A d two
+// units or more from every halfway point is on the same side of that point
+// as v, and its own narrowing is v's. The d nearer (3 in 8192) are computed
+// again in quadruple precision.
 #ifndef KWO_ENGINE_ARITH_TRANSCENDENTAL_H_
 #define KWO_ENGINE_ARITH_TRANSCENDENTAL_H_
 
@@ -35,11 +36,13 @@ inline bool NearReal48Halfway(double d) {
 }
 
 // f(x) computed in quadruple precision, rounded to extended precision and
-// narrowed (x > 0 for tfLn). libquadmath's results lie within a few units of
-// the 113th bit, about 2^-70 of a Real48 step: the chance that any of the
-// 2^48 or so Real48 arguments of a function has its value that near to the
-// point where its Real48 changes is about 2^-22.
-Narrowing NarrowPrecisely(TTranscendental f, double x, Real48* out);
+// narrowed (x > 0 for tfLn), an overflow recorded as the primitives do.
+// libquadmath's results lie within a few units of the 113th bit, about 2^-70
+// of a Real48 step: the chance that any of the 2^48 or so Real48 arguments
+// of a function has its value that near to the point where its Real48
+// changes is about 2^-22. Cold: rarely called, and out of line so that the
+// inline forms stay small.
+[[gnu::cold]] Real48 RoundedPrecisely(TTranscendental f, Real48 x);
 
 }  // namespace arith
 
