@@ -236,7 +236,7 @@ TEST_F(FaultTest, EveryFailedStepOfASaveIsShown) {
 TEST_F(FaultTest, EveryFailedStepOfAnExportSaysWhy) {
   target = QDir(dir.path()).filePath("picture.png");
   TStartOptions options;
-  options.ExportPng = target;
+  options.ExportFile = target;
   options.Size = QSize(64, 48);
   int status = 0;
   std::string errors;
