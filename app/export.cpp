@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <time.h>
-static double Ms() { timespec t; clock_gettime(CLOCK_MONOTONIC, &t); return t.tv_sec*1e3 + t.tv_nsec/1e6; }
 #include "export.h"
 
 #include <QCommandLineParser>
@@ -243,7 +240,6 @@ bool ExportDocument(const TStartOptions& options, QString& error) {
   // A formula that does not compile is reported; the picture lacks its curve, as on the screen.
   doc.ShowMessage = [](const QString& caption, const QString& text) { PrintError(caption + " : " + text); };
   if (!options.Document.isEmpty()) LoadDocument(doc, document);
-  fprintf(stderr, "loaded %.3f\n", Ms());
   return SavePicture(doc, options.ExportFile, options.ExportKind, options.Scale, options.Mono, error);
 }
 

@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <time.h>
-static double Ms() { timespec t; clock_gettime(CLOCK_MONOTONIC, &t); return t.tv_sec*1e3 + t.tv_nsec/1e6; }
 // KWO: the program's start. The main window builds the graph (its dialogs
 // are made when first needed); a document named on the command line is
 // shown on the first painting. With --export-png, --export-svg or
@@ -16,13 +13,9 @@ namespace {
 
 template <typename Application>
 int ExportWith(int argc, char** argv, const TStartOptions& options) {
-  fprintf(stderr, "parsed %.3f\n", Ms());
   Application app(argc, argv);
-  fprintf(stderr, "app %.3f\n", Ms());
   app.setApplicationName("KWO");
-  int r = ExportPicture(options);
-  fprintf(stderr, "exported %.3f\n", Ms());
-  return r;
+  return ExportPicture(options);
 }
 
 // A picture needs fonts and painting, not widgets: only the default size,
@@ -36,7 +29,6 @@ int Export(int argc, char** argv, const TStartOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fprintf(stderr, "main %.3f\n", Ms());
   // Read before the application exists: help, version, errors and pictures
   // for a file need no display.
   QStringList arguments;
