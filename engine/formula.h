@@ -118,8 +118,9 @@ extern std::unique_ptr<TFormula> FormulaTable[kFormulaSlots];
 // The formula of a handle, or null when it is outside 1..50 or its slot is
 // empty.
 inline TFormula* FindFormula(FormulaHandle handle) {
-  if (handle < 1 || handle > kFormulaSlots) return nullptr;
-  return FormulaTable[handle - 1].get();
+  // One comparison: 0 and the negative handles wrap far above the slots.
+  unsigned index = static_cast<uint16_t>(handle) - 1u;
+  return index < kFormulaSlots ? FormulaTable[index].get() : nullptr;
 }
 
 // One-shot calculation of text against a fresh standard table (so no
