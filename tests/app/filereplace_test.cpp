@@ -130,9 +130,13 @@ TEST_F(FileReplaceTest, OnlyARegularFileIsReadOrReplaced) {
     EXPECT_EQ(read, kNotRegularFile) << node.toStdString();
     EXPECT_EQ(bytes, "") << node.toStdString();
     EXPECT_EQ(ReplaceFile(node, "[kwo]\r\n"), kNotRegularFile) << node.toStdString();
+    const QString link = node + ".link";  // the link is followed, and kept
+    ASSERT_TRUE(QFile::link(node, link));
+    EXPECT_EQ(ReplaceFile(link, "[kwo]\r\n"), kNotRegularFile) << link.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(special_files::Identity(node), before) << node.toStdString();
   }
-  EXPECT_EQ(Entries().size(), nodes.size());
+  EXPECT_EQ(Entries().size(), 2 * nodes.size());
 }
 
 TEST_F(FileReplaceTest, ReadOnlyFileIsRefused) {
