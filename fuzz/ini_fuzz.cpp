@@ -26,19 +26,21 @@ struct TLine {
   std::string Text, End;
 };
 
+// A line ends at LF, at CR LF, or at a CR alone.
 std::vector<TLine> Lines(const std::string& bytes) {
-  std::vector<TLine> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t newline = bytes.find('\n', start);
-    if (newline == std::string::npos) {
-      lines.push_back({bytes.substr(start), ""});
-      break;
+  std::vector<TLine> lines{{}};
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') {
+      lines.back().Text += c;
+      continue;
     }
-    size_t text_end = newline > start && bytes[newline - 1] == '\r' ? newline - 1 : newline;
-    lines.push_back({bytes.substr(start, text_end - start), bytes.substr(text_end, newline + 1 - text_end)});
-    start = newline + 1;
+    const bool crlf = c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+    lines.back().End = crlf ? "\r\n" : std::string(1, c);
+    i += crlf;
+    lines.push_back({});
   }
+  if (lines.back().Text.empty()) lines.pop_back();
   return lines;
 }
 
@@ -70,7 +72,8 @@ bool Kept(const TLine& before, const TLine& after, bool last) {
   std::string old_bytes = before.Text + before.End, new_bytes = after.Text + after.End;
   if (old_bytes == new_bytes) return true;
   return last && before.End.empty() && new_bytes.size() > old_bytes.size() &&
-         new_bytes.compare(0, old_bytes.size(), old_bytes) == 0 && new_bytes.back() == '\n';
+         new_bytes.compare(0, old_bytes.size(), old_bytes) == 0 &&
+         (new_bytes.back() == '\n' || new_bytes.back() == '\r');
 }
 
 // The write of key=value in section changed before into after by replacing
