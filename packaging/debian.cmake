@@ -49,10 +49,10 @@ valeurs comme KWO les affiche.")
 
 set(CPACK_DEBIAN_KWO_PACKAGE_NAME kwo)
 set(CPACK_DEBIAN_KWO_PACKAGE_SECTION math)
-# The French texts of Qt's own dialogs, the fonts of the pictures and the
-# platform plugins are loaded at run time: no link shows them.
+# The French texts of Qt's own dialogs and the fonts of the pictures are
+# loaded at run time: no link shows them.
 set(CPACK_DEBIAN_KWO_PACKAGE_DEPENDS
-  "libzorvel1 (= ${kwo_package_version}), qt6-qpa-plugins, qt6-translations-l10n, fonts-liberation")
+  "libzorvel1 (= ${kwo_package_version}), qt6-translations-l10n, fonts-liberation")
 set(CPACK_COMPONENT_KWO_DESCRIPTION "étude de courbes y=f(x), tracés et tableaux de valeurs
 KWO trace jusqu'à quatre courbes données par des formules en X, écrites
 avec des noms de fonctions français, sur des axes gradués avec une grille

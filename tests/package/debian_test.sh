@@ -48,7 +48,7 @@ depends() {
 depends libzorvel1 libc6 libstdc++6
 depends libzorvel-dev "libzorvel1 (= $version)"
 depends zorvel-calc "libzorvel1 (>= $version)" libc6
-depends kwo "libzorvel1 (= $version)" qt6-translations-l10n fonts-liberation qt6-qpa-plugins \
+depends kwo "libzorvel1 (= $version)" qt6-translations-l10n fonts-liberation \
   libqt6widgets6 libqt6gui6 libqt6core6 zlib1g
 
 control() { dpkg-deb --ctrl-tarfile "$folder/libzorvel1_${version}_$arch.deb" | tar -xO "./$1"; }
