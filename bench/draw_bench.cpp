@@ -1,7 +1,7 @@
 // The program's drawing: one 1920 x 1080 frame of the reference document
 // (four curves, the line grid and the axes) painted into an image through
-// the paint box's own handler and canvas, and the table mode's 100 rows of
-// the same four formulas.
+// the paint box's own handler and canvas, also at a device pixel ratio of
+// 2, and the table mode's 100 rows of the same four formulas.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -37,17 +37,23 @@ class TReferenceWindow {
   std::string error_;
 };
 
-void Frame(benchmark::State& state) {
+// The frame in an image of `ratio` device pixels per pixel, as the paint box
+// draws it on such a screen.
+void FrameAt(benchmark::State& state, int ratio) {
   TReferenceWindow window;
   if (!window.Error().empty()) return state.SkipWithError(window.Error().c_str());
   TFormKwo& form = window.Form();
   form.Graph->Resize(kFrameWidth, kFrameHeight);
-  QImage image(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
+  QImage image(kFrameWidth * ratio, kFrameHeight * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   for (auto _ : state) {
     TQtCanvas canvas(image);
     form.PaintBox->OnPaint(canvas);
   }
 }
+
+void Frame(benchmark::State& state) { FrameAt(state, 1); }
+void FrameRatio2(benchmark::State& state) { FrameAt(state, 2); }
 
 void Table(benchmark::State& state) {
   TReferenceWindow window;
@@ -63,6 +69,7 @@ void Table(benchmark::State& state) {
 
 void RegisterDrawBenchmarks() {
   benchmark::RegisterBenchmark("draw/frame", Frame)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("draw/frame_ratio2", FrameRatio2)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("draw/table", Table)->Unit(benchmark::kMicrosecond);
 }
 

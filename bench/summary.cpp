@@ -232,6 +232,8 @@ void PrintVariables(const TResults& results, std::ostream& out) {
 void PrintDrawing(const TResults& results, std::ostream& out) {
   out << "\nDrawing and whole process, ms (processes: medians over the rounds)\n"
       << Pad("frame 1920x1080, 4 curves", kWideLabel) << Number(results.Ms("draw/frame"), 10, 3) << '\n'
+      << Pad("the same frame at device pixel ratio 2", kWideLabel) << Number(results.Ms("draw/frame_ratio2"), 10, 3)
+      << '\n'
       << Pad("table 100 rows x 4 formulas", kWideLabel) << Number(results.Ms("draw/table"), 10, 3) << '\n'
       << Pad("kwo --export-png, that frame", kWideLabel) << Number(results.Ms("process/export_png")) << '\n'
       << Pad("gnuplot png terminal, same picture", kWideLabel) << Number(results.Ms("process/gnuplot_png")) << '\n'
@@ -294,6 +296,8 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Pad("ZORVEL compile <= muparser's (geometric mean)", kWideLabel)
       << Verdict(results.Ns("compile/zorvel/geometric mean"), results.Ns("compile/muparser/geometric mean")) << '\n'
       << Pad("frame <= 2 ms", kWideLabel) << Verdict(results.Ms("draw/frame"), 2.0) << '\n'
+      << Pad("frame at ratio 2 <= 4x the ratio-1 frame", kWideLabel)
+      << Verdict(Ratio(results.Ms("draw/frame_ratio2"), results.Ms("draw/frame")), 4.0) << '\n'
       << Pad(gnuplot ? "export <= half of gnuplot's (this run)" : "export <= 37.5 ms (gnuplot not installed)",
              kWideLabel)
       << Verdict(results.Ms("process/export_png"), (gnuplot ? *gnuplot : kGnuplotElsewhereMs) / 2) << '\n'
