@@ -2,7 +2,8 @@
 # End-to-end test of the window's picture commands on a virtual X server:
 # "Exporter l'image..." through its dialog writes the PNG that --export-png
 # writes for the same document and size; the mouse wheel over the graph zooms
-# about the pointer, and "Sauver sous..." then saves the new bounds.
+# about the pointer, the screen shows it, and "Sauver sous..." saves the new
+# bounds.
 #
 # Usage: zoom_export.sh <kwo binary> <work folder>
 # Exit 77 (skipped) when the X tools are missing.
@@ -12,7 +13,7 @@ kwo=$1
 out=$2
 
 if [ "${3:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool identify compare; do
+  for tool in xvfb-run xdotool import convert identify compare; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
   done
   rm -rf "$out"
@@ -67,5 +68,15 @@ awk -v x1="$(key xmin "$out/zoomed.kwo")" -v x2="$(key xmax "$out/zoomed.kwo")" 
   BEGIN { exit !(near(x1, -7.2) && near(x2, 5.6) && near(y2 - y1, 12.8) && y1 > -8 && y2 < 8) }' ||
   fail "saved bounds: $(tr -d '\r' <"$out/zoomed.kwo" | grep -E '^[xy]m')"
 [ "$(key xgrad "$out/zoomed.kwo")" = 2 ] || fail "the x graduation changed"
+
+echo "3. The screen shows the zoomed view: the saved document's picture (its bounds rounded to 8 digits)."
+"$kwo" --export-png "$out/zoomed.png" --size "${width}x$height" "$out/zoomed.kwo"
+shown() {
+  import -window root "$out/screen.png"
+  convert "$out/screen.png" -crop "${width}x$height+$X+$((Y + HEIGHT - height))" +repage "$out/shown.png"
+  differ=$(compare -metric AE "$out/shown.png" "$out/zoomed.png" null: 2>&1 || true)
+  [ "${differ%%.*}" -le $((width * height / 100)) ]
+}
+eventually shown || fail "screen and zoomed picture differ in $differ pixels"
 
 echo "passed"
