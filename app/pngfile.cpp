@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -50,31 +51,51 @@ int DepthFor(qsizetype colours) {
   return 8;
 }
 
-// A scanline of colour numbers packed Depth bits each, most significant
-// first. The packed row is never longer, so `out` may be `in` or before it.
-template <int Depth>
-void PackRowAt(const uint8_t* in, int width, uint8_t* out) {
-  constexpr int kPerByte = 8 / Depth;
-  const int whole = width / kPerByte;
-  for (int i = 0; i < whole; ++i) {
-    uint8_t byte = 0;
-    for (int k = 0; k < kPerByte; ++k) byte |= in[i * kPerByte + k] << (8 - Depth * (k + 1));
-    out[i] = byte;
+// A scanline of colour numbers, Depth bits each, most significant first,
+// written a run of equal numbers at a time.
+class TPackedRow {
+ public:
+  TPackedRow(uint8_t* bytes, int depth, int width) : Bytes(bytes), Depth(depth), PerByte(8 / depth) {
+    std::fill_n(bytes, (qsizetype(width) * depth + 7) / 8, 0);
   }
-  if (whole * kPerByte == width) return;
-  uint8_t last = 0;
-  for (int x = whole * kPerByte, k = 0; x < width; ++x, ++k) last |= in[x] << (8 - Depth * (k + 1));
-  out[whole] = last;
+
+  // Pixels from..to-1 take number.
+  void Put(int from, int to, uint8_t number) {
+    int x = from;
+    for (; x < to && x % PerByte != 0; ++x) PutOne(x, number);
+    const int whole_end = to / PerByte * PerByte;
+    if (x < whole_end) {
+      // The number in every place of a byte: 0xFF, 0x55, 0x11 or 0x01 times it.
+      std::fill(Bytes + x / PerByte, Bytes + whole_end / PerByte, uint8_t(number * (0xFF / ((1 << Depth) - 1))));
+      x = whole_end;
+    }
+    for (; x < to; ++x) PutOne(x, number);
+  }
+
+ private:
+  void PutOne(int x, uint8_t number) { Bytes[x / PerByte] |= number << (8 - Depth * (x % PerByte + 1)); }
+
+  uint8_t* Bytes;
+  int Depth, PerByte;
+};
+
+// The end of the run of pixels equal to line[x], from x on.
+int RunEnd(const uchar* line, int x, int width) {
+  const uchar value = line[x];
+  const uint64_t pattern = value * 0x0101010101010101ull;
+  int end = x + 1;
+  for (uint64_t word; end + 8 <= width; end += 8) {
+    std::memcpy(&word, line + end, 8);
+    if (word != pattern) break;
+  }
+  while (end < width && line[end] == value) ++end;
+  return end;
 }
 
-void PackRow(const uint8_t* in, int width, int depth, uint8_t* out) {
-  switch (depth) {
-    case 1: return PackRowAt<1>(in, width, out);
-    case 2: return PackRowAt<2>(in, width, out);
-    case 4: return PackRowAt<4>(in, width, out);
-    default:
-      if (out != in) std::copy(in, in + width, out);
-  }
+int RunEnd(const QRgb* line, int x, int width) {
+  int end = x + 1;
+  while (end < width && line[end] == line[x]) ++end;
+  return end;
 }
 
 // PNG's palette image of a picture, one scanline at a time, so that no
@@ -84,47 +105,26 @@ class TPaletteRows {
   virtual ~TPaletteRows() = default;
   // Finds the colours and the depth; false past 256 colours.
   virtual bool Scan(const QImage& picture) = 0;
-  // Row y of picture packed Depth bits a pixel into `packed`, which holds
-  // the picture's width in bytes.
+  // Row y of picture packed Depth bits a pixel into `packed`.
   virtual void Pack(const QImage& picture, int y, uint8_t* packed) = 0;
 
   int Depth = 0;  // bits per pixel: 1, 2, 4 or 8
   QVector<QRgb> Colours;
 };
 
-// The colours of a picture numbered in order of appearance.
-class TNumberedRows : public TPaletteRows {
+// The colours of a Format_RGB32 picture numbered in order of appearance.
+class TRgbNumbers {
  public:
-  bool Scan(const QImage& picture) override {
-    std::vector<uint8_t> row(size_t(picture.width()));
-    for (int y = 0; y < picture.height(); ++y) {
-      if (!Number(picture, y, row.data())) return false;
-    }
-    Depth = DepthFor(Colours.size());
-    return true;
-  }
-  void Pack(const QImage& picture, int y, uint8_t* packed) override {
-    Number(picture, y, packed);
-    PackRow(packed, picture.width(), Depth, packed);
-  }
-
- protected:
-  // Row y's colour numbers, a byte each, into row, a run of equal pixels at
-  // a time; false past 256 colours.
-  virtual bool Number(const QImage& picture, int y, uint8_t* row) = 0;
-};
-
-class TRgbRows : public TNumberedRows {
- protected:
-  bool Number(const QImage& picture, int y, uint8_t* row) override {
-    const QRgb* pixel = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+  // visit(from, to, number) for each run of equal pixels of row y, their
+  // colours added to colours when new; false past 256 colours.
+  template <typename Visit>
+  bool Row(const QImage& picture, int y, QVector<QRgb>& colours, Visit visit) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
     for (int x = 0, width = picture.width(); x < width;) {
-      const QRgb colour = pixel[x];
-      const int number = Palette.IndexOf(colour, Colours);
+      const int number = Palette.IndexOf(line[x], colours);
       if (number < 0) return false;
-      int end = x + 1;
-      while (end < width && pixel[end] == colour) ++end;
-      std::fill(row + x, row + end, static_cast<uint8_t>(number));
+      const int end = RunEnd(line, x, width);
+      visit(x, end, uint8_t(number));
       x = end;
     }
     return true;
@@ -134,24 +134,23 @@ class TRgbRows : public TNumberedRows {
   TPalette Palette;
 };
 
-// Format_Indexed8: the numbers of the colour table's entries in order of
-// appearance (entries never used are left out).
-class TIndexedRows : public TNumberedRows {
+// The entries of a Format_Indexed8 picture's colour table numbered in order
+// of appearance (entries never used are left out).
+class TIndexedNumbers {
  public:
-  TIndexedRows() { std::fill(std::begin(NumberOf), std::end(NumberOf), int16_t(-1)); }
+  TIndexedNumbers() { std::fill(std::begin(NumberOf), std::end(NumberOf), int16_t(-1)); }
 
- protected:
-  bool Number(const QImage& picture, int y, uint8_t* row) override {
-    const uchar* index = picture.constScanLine(y);
+  template <typename Visit>
+  bool Row(const QImage& picture, int y, QVector<QRgb>& colours, Visit visit) {
+    const uchar* line = picture.constScanLine(y);
     for (int x = 0, width = picture.width(); x < width;) {
-      const uchar entry = index[x];
+      const uchar entry = line[x];
       if (NumberOf[entry] < 0) {
-        NumberOf[entry] = int16_t(Colours.size());
-        Colours.append(picture.color(entry));
+        NumberOf[entry] = int16_t(colours.size());
+        colours.append(picture.color(entry));
       }
-      int end = x + 1;
-      while (end < width && index[end] == entry) ++end;
-      std::fill(row + x, row + end, static_cast<uint8_t>(NumberOf[entry]));
+      const int end = RunEnd(line, x, width);
+      visit(x, end, uint8_t(NumberOf[entry]));
       x = end;
     }
     return true;
@@ -159,6 +158,25 @@ class TIndexedRows : public TNumberedRows {
 
  private:
   int16_t NumberOf[kMaxColours];  // -1: not seen yet
+};
+
+template <typename Numbers>
+class TNumberedRows : public TPaletteRows {
+ public:
+  bool Scan(const QImage& picture) override {
+    for (int y = 0; y < picture.height(); ++y) {
+      if (!Numbering.Row(picture, y, Colours, [](int, int, uint8_t) {})) return false;
+    }
+    Depth = DepthFor(Colours.size());
+    return true;
+  }
+  void Pack(const QImage& picture, int y, uint8_t* packed) override {
+    TPackedRow row(packed, Depth, picture.width());
+    Numbering.Row(picture, y, Colours, [&](int from, int to, uint8_t number) { row.Put(from, to, number); });
+  }
+
+ private:
+  Numbers Numbering;
 };
 
 // Format_Mono, whose scanlines are already PNG's.
@@ -182,8 +200,8 @@ std::unique_ptr<TPaletteRows> RowsFor(const QImage& picture) {
     case QImage::Format_Mono:
       if (picture.colorCount() == 2) return std::make_unique<TMonoRows>();
       break;
-    case QImage::Format_RGB32: return std::make_unique<TRgbRows>();
-    case QImage::Format_Indexed8: return std::make_unique<TIndexedRows>();
+    case QImage::Format_RGB32: return std::make_unique<TNumberedRows<TRgbNumbers>>();
+    case QImage::Format_Indexed8: return std::make_unique<TNumberedRows<TIndexedNumbers>>();
     default: break;
   }
   return nullptr;
@@ -224,7 +242,7 @@ QByteArray DeflateRows(const QImage& picture, TPaletteRows& rows) {
   if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return QByteArray();
   TDeflateEnd end{&stream};
   const qsizetype row_bytes = (qsizetype(picture.width()) * rows.Depth + 7) / 8 + 1;
-  std::vector<uint8_t> row(size_t(std::max<qsizetype>(row_bytes, picture.width() + 1)));
+  std::vector<uint8_t> row(static_cast<size_t>(row_bytes));
   QByteArray out;
   for (int y = 0; y < picture.height(); ++y) {
     rows.Pack(picture, y, row.data() + 1);
