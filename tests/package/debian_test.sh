@@ -55,6 +55,20 @@ control() { dpkg-deb --ctrl-tarfile "$folder/libzorvel1_${version}_$arch.deb" | 
 [ "$(control shlibs)" = "libzorvel 1 libzorvel1 (>= $version)" ] || fail "libzorvel1 shlibs: $(control shlibs)"
 control triggers | grep -qx 'activate-noawait ldconfig' || fail "libzorvel1 has no ldconfig trigger"
 
+# The programs as unpacked from the packages: no RUNPATH (the library is in
+# the system's folder), and they run with the unpacked library.
+unpacked=$folder/unpacked
+rm -rf "$unpacked"
+for deb in "$folder"/*_"$version"_"$arch".deb; do dpkg-deb -x "$deb" "$unpacked"; done
+for program in usr/bin/kwo usr/bin/zorvel-calc; do
+  objdump -p "$unpacked/$program" | grep -Eq '^ *(RUNPATH|RPATH) ' && fail "$program carries a RUNPATH"
+done
+export LD_LIBRARY_PATH="$unpacked/$lib"
+[ "$("$unpacked/usr/bin/zorvel-calc" '2*PI')" = 6.2831853072 ] || fail "the packaged zorvel-calc does not compute"
+QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/kwo" --export-png "$folder/picture.png" --size 40x30 \
+  "$root/examples/sinus-parabole.kwo" || fail "the packaged kwo did not run"
+unset LD_LIBRARY_PATH
+
 # lintian refuses to run as root without this; it only reads the packages.
 lintian --allow-root --fail-on error --tag-display-limit 0 "$folder"/*_"$version"_"$arch".deb ||
   fail "lintian found errors"
