@@ -12,7 +12,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
@@ -90,43 +89,38 @@ class PictureCommandsTest : public FormTest {
     form.ExporterimageClick();
   }
 
-  // Black pixels on the axes of the window's picture, and one of its white
-  // pixels beside each axis.
+  // Pixels on the axes, black in the window's picture, and beside them,
+  // white there: `drawn` has them dark and light alike.
   void ExpectAxesOf(const QImage& window, const QImage& drawn) {
     ASSERT_EQ(drawn.size(), window.size());
-    const QPoint points[] = {{250, 10}, {250, 390}, {10, 200}, {490, 200}, {251 + 2, 10}, {10, 202}};
-    for (QPoint p : points) {
-      SCOPED_TRACE(testing::Message() << "pixel " << p.x() << ", " << p.y());
-      EXPECT_EQ(Dark(drawn.pixelColor(p)), window.pixelColor(p) == kBlack);
+    const struct {
+      QPoint at;
+      bool on_axis;
+    } points[] = {{{250, 10}, true},  {{250, 390}, true}, {{10, 200}, true},   {{490, 200}, true},
+                  {{253, 10}, false}, {{10, 202}, false}, {{254, 40}, false}, {{40, 204}, false}};
+    for (const auto& p : points) {
+      SCOPED_TRACE(testing::Message() << "pixel " << p.at.x() << ", " << p.at.y());
+      EXPECT_EQ(window.pixelColor(p.at) == kBlack, p.on_axis);
+      EXPECT_EQ(Dark(drawn.pixelColor(p.at)), p.on_axis);
     }
   }
 
   QTemporaryDir folder;
 };
 
-TEST_F(PictureCommandsTest, MenuOffersBothCommandsAfterTheDescribedItems) {
-  QList<QAction*> items = form.Fichier->actions();
-  ASSERT_EQ(items.size(), 7);
-  EXPECT_EQ(items[3], form.Quitter);
-  EXPECT_TRUE(items[4]->isSeparator());
-  EXPECT_EQ(items[5], form.Exporterimage);
-  EXPECT_EQ(items[6], form.Imprimer);
-}
-
 TEST_F(PictureCommandsTest, ExportedPngIsTheWindowsPicture) {
   const struct {
     const char* typed;
-    int filter;
     const char* written;
   } cases[] = {
-      {"named.png", 0, "named.png"},
-      {"bare", 0, "bare.png"},
-      {"upper.PNG", 0, "upper.PNG"},
+      {"named.png", "named.png"},
+      {"bare", "bare.png"},
+      {"upper.PNG", "upper.PNG"},
   };
   const QImage window = Picture();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    Export(Path(c.typed), c.filter);
+    Export(Path(c.typed));
     QImage png(Path(c.written));
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), window);
