@@ -154,20 +154,24 @@ TEST_F(PictureCommandsTest, AsksBeforeReplacingAFileAndKeepsItOnNo) {
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("old bytes");
   old.close();
-  QString question;
-  AnswerNextDialog([&] {
-    auto* dialog = Modal<QFileDialog>();
-    ASSERT_NE(dialog, nullptr);
-    dialog->selectFile(Path("old.png"));
-    AnswerNextBox(&question, QMessageBox::No);
-    Accept(dialog);
-    EXPECT_TRUE(dialog->isVisible());
-    dialog->reject();
-  });
-  form.ExporterimageClick();
-  EXPECT_TRUE(question.contains("old.png")) << question.toStdString();
-  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-  EXPECT_EQ(old.readAll(), "old bytes");
+  for (const char* typed : {"old.png", "old"}) {
+    SCOPED_TRACE(typed);
+    QString question;
+    AnswerNextDialog([&] {
+      auto* dialog = Modal<QFileDialog>();
+      ASSERT_NE(dialog, nullptr);
+      dialog->selectFile(Path(typed));
+      AnswerNextBox(&question, QMessageBox::No);
+      Accept(dialog);
+      EXPECT_TRUE(dialog->isVisible());
+      dialog->reject();
+    });
+    form.ExporterimageClick();
+    EXPECT_TRUE(question.contains("old.png")) << question.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old bytes");
+    old.close();
+  }
 }
 
 TEST_F(PictureCommandsTest, FailuresAreReportedAndWriteNothing) {
