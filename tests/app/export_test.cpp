@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSvgRenderer>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "clipboard.h"
@@ -167,17 +169,23 @@ class ExportTest : public FormTest {
   struct Run {
     int status;
     QString errors;
+    QByteArray output;
   };
 
-  Run Kwo(const QStringList& arguments) {
+  // `address_space`: the limit of the program's virtual memory, in bytes.
+  Run Kwo(const QStringList& arguments, rlim_t address_space = RLIM_INFINITY) {
     QProcess kwo;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(name);
     kwo.setProcessEnvironment(environment);
+    kwo.setChildProcessModifier([address_space] {
+      const rlimit limit{address_space, address_space};
+      setrlimit(RLIMIT_AS, &limit);
+    });
     kwo.start(QStringLiteral(KWO_BINARY), arguments);
     EXPECT_TRUE(kwo.waitForFinished(60000));
     return {kwo.exitStatus() == QProcess::NormalExit ? kwo.exitCode() : -1,
-            QString::fromLocal8Bit(kwo.readAllStandardError())};
+            QString::fromLocal8Bit(kwo.readAllStandardError()), kwo.readAllStandardOutput()};
   }
 
   QString Output(const char* name = "picture.png") const { return QDir(dir.path()).filePath(name); }
@@ -327,6 +335,83 @@ TEST_F(ExportTest, BadFormulaIsReportedAndTheRestDrawn) {
   EXPECT_TRUE(run.errors.contains("Erreur : Y1 : ")) << run.errors.toStdString();
   ShowInWindow(document, QSize(200, 150));
   EXPECT_EQ(Rgb(QImage(Output())), Picture());
+}
+
+QByteArray Bytes(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Each kind of picture from the command line, to a file or to standard
+// output: PNG at a scale, SVG and PDF as vector pictures of the size asked.
+TEST_F(ExportTest, EveryKindToAFileOrStandardOutput) {
+  const QString example = Example("quatre-courbes.kwo");
+  const QStringList common = {"--size", "300x200", example};
+  const Run png = Kwo(QStringList{"--export-png", "-", "--scale", "2"} + common);
+  ASSERT_EQ(png.status, 0) << png.errors.toStdString();
+  ASSERT_EQ(Kwo(QStringList{"--export-png", Output("scaled.png"), "--scale", "2"} + common).status, 0);
+  EXPECT_EQ(png.output, Bytes(Output("scaled.png")));
+  EXPECT_EQ(QImage::fromData(png.output, "PNG").size(), QSize(600, 400));
+
+  const Run svg = Kwo(QStringList{"--export-svg", "-"} + common);
+  ASSERT_EQ(svg.status, 0) << svg.errors.toStdString();
+  QSvgRenderer renderer(svg.output);
+  EXPECT_TRUE(renderer.isValid());
+  EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 300, 200));
+
+  ASSERT_EQ(Kwo(QStringList{"--export-pdf", Output("p.pdf"), "--mono"} + common).status, 0);
+  const QByteArray bytes = Bytes(Output("p.pdf"));
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_TRUE(bytes.contains("/MediaBox [0 0 300.000000 200.000000]"));
+}
+
+TEST_F(ExportTest, ASecondDocumentIsRefused) {
+  const Run run = Kwo({"--export-png", Output(), Example("accents.kwo"), Example("asymptotes.kwo")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.errors.contains(QString::fromUtf8("un seul document à la fois"))) << run.errors.toStdString();
+  EXPECT_TRUE(run.errors.contains("asymptotes.kwo")) << run.errors.toStdString();
+  EXPECT_FALSE(QFile::exists(Output()));
+}
+
+TEST_F(ExportTest, WriteFailureOnStandardOutputIsReported) {
+  QProcess kwo;
+  kwo.setStandardOutputFile("/dev/full");
+  kwo.start(QStringLiteral(KWO_BINARY), {"--export-png", "-", "--size", "20x10"});
+  ASSERT_TRUE(kwo.waitForFinished(60000));
+  EXPECT_EQ(kwo.exitCode(), 1);
+  EXPECT_TRUE(QString::fromLocal8Bit(kwo.readAllStandardError())
+                  .contains(QString::fromUtf8("impossible d'écrire l'image sur la sortie standard : ")));
+}
+
+// Under any limit of its memory that lets it start, a large picture is
+// either written or refused as a memory shortage (never an abort): the limit
+// is raised from the least that a picture of one pixel needs, through the
+// allocations of the picture, its drawing and its encoding.
+TEST_F(ExportTest, MemoryShortageIsReportedAtAnyLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#endif
+  const QString example = Example("quatre-courbes.kwo");
+  rlim_t low = 16 << 20, high = rlim_t(8) << 30;  // fails, works
+  ASSERT_EQ(Kwo({"--export-png", Output(), "--size", "1x1", example}, high).status, 0);
+  while (high - low > (1 << 20)) {
+    const rlim_t middle = low + (high - low) / 2;
+    (Kwo({"--export-png", Output(), "--size", "1x1", example}, middle).status == 0 ? high : low) = middle;
+  }
+  int short_of_memory = 0, written = 0;
+  for (rlim_t limit = high; limit <= high + (rlim_t(160) << 20); limit += rlim_t(10) << 20) {
+    const Run run = Kwo({"--export-png", Output(), "--size", "8192x8192", example}, limit);
+    SCOPED_TRACE(testing::Message() << "limit " << (limit >> 20) << " MB: " << run.errors.toStdString());
+    if (run.status == 0) {
+      ++written;
+      continue;
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.errors.contains(QString::fromUtf8("mémoire insuffisante pour l'image.")));
+    ++short_of_memory;
+  }
+  EXPECT_GT(short_of_memory, 0);
+  EXPECT_GT(written, 0);
 }
 
 }  // namespace
