@@ -3,7 +3,7 @@
 # "Exporter l'image..." through its dialog writes the PNG that --export-png
 # writes for the same document and size; the mouse wheel over the graph zooms
 # about the pointer, the screen shows it, and "Sauver sous..." saves the new
-# bounds.
+# bounds; "Imprimer..." prints to a PDF file without any printer.
 #
 # Usage: zoom_export.sh <kwo binary> <work folder>
 # Exit 77 (skipped) when the X tools are missing.
@@ -13,7 +13,7 @@ kwo=$1
 out=$2
 
 if [ "${3:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool import convert identify compare; do
+  for tool in xvfb-run xdotool import convert identify compare pdfinfo pdftoppm; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
   done
   rm -rf "$out"
@@ -78,5 +78,20 @@ shown() {
   [ "${differ%%.*}" -le $((width * height / 100)) ]
 }
 eventually shown || fail "screen and zoomed picture differ in $differ pixels"
+
+echo "4. Ctrl+P, the output file typed into Qt's print dialog: one page with the curves in colour."
+xdotool key ctrl+p
+window "Imprimer" >/dev/null
+# "&Fichier de sortie :" is the field's label, the default button prints.
+xdotool key alt+f ctrl+a
+xdotool type --delay 20 "$out/printed.pdf"
+xdotool key Return
+closed "Imprimer"
+eventually test -s "$out/printed.pdf" || fail "no file $out/printed.pdf"
+pdfinfo "$out/printed.pdf" | grep -q '^Pages: *1$' || fail "printed.pdf: $(pdfinfo "$out/printed.pdf" 2>&1)"
+pdftoppm -r 30 -aa no -aaVector no -singlefile -png "$out/printed.pdf" "$out/printed"
+navy=$(convert "$out/printed.png" -alpha off -format %c histogram:info:- |
+  awk 'tolower($0) ~ /#000080/ { sub(":", "", $1); n += $1 } END { print n + 0 }')
+[ "$navy" -ge 100 ] || fail "$navy dark blue pixels on the printed page"
 
 echo "passed"
