@@ -4,6 +4,7 @@ import math
 import os
 import pathlib
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -185,6 +186,13 @@ class Real48Test(unittest.TestCase):
             zorvel.to_real48(math.nan)
         with self.assertRaises(ValueError):
             zorvel.from_real48(b"\x81\0\0\0\0")
+
+
+class VersionTest(unittest.TestCase):
+    def test_the_module_has_the_version_of_zorvel_h(self):
+        header = pathlib.Path(__file__).parents[2] / "engine" / "include" / "zorvel.h"
+        numbers = dict(re.findall(r"#define ZORVEL_VERSION_(MAJOR|MINOR|PATCH) (\d+)", header.read_text()))
+        self.assertEqual(zorvel.__version__, "{MAJOR}.{MINOR}.{PATCH}".format(**numbers))
 
 
 class LibrarySearchTest(unittest.TestCase):
