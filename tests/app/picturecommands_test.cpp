@@ -112,14 +112,17 @@ TEST_F(PictureCommandsTest, ExportedPngIsTheWindowsPicture) {
   const struct {
     const char* typed;
     const char* written;
+    bool table_mode;  // the table shown instead: the picture is still the curves'
   } cases[] = {
-      {"named.png", "named.png"},
-      {"bare", "bare.png"},
-      {"upper.PNG", "upper.PNG"},
+      {"named.png", "named.png", false},
+      {"bare", "bare.png", false},
+      {"upper.PNG", "upper.PNG", false},
+      {"table.png", "table.png", true},
   };
   const QImage window = Picture();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
+    if (c.table_mode != !form.CurveMode()) form.ChangeModeClick();
     Export(Path(c.typed));
     QImage png(Path(c.written));
     ASSERT_FALSE(png.isNull());
