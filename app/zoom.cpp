@@ -8,8 +8,8 @@ namespace {
 
 constexpr int kNotch = 120;
 
-// One axis: the range [low, high] shrunk by `keep` about the point at
-// `fraction` of it from low, into [*new_low, *new_high]. False when a new
+// One axis: the range [low, high] made `keep` times as long about the point
+// at `fraction` of it from low, into [*new_low, *new_high]. False when a new
 // bound leaves the Real48 range or both round to the same value.
 bool ScaleRange(arith::Real48 low, arith::Real48 high, long double fraction, long double keep,
                 arith::Real48* new_low, arith::Real48* new_high) {
