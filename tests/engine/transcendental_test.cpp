@@ -362,27 +362,48 @@ TEST(TranscendentalSearchTest, LibraryDoublesAreWithinAUnit) {
   }
 }
 
-// Arguments where the value lies a unit of the 64th bit or less from a
-// halfway point, so that its rounding to 64 bits decides. Near 0, e^x is
-// 1 + x + x^2/2 and cos x is 1 - x^2/2 + x^4/24.
-TEST(TranscendentalSearchTest, RoundingTo64BitsDecidesAtHalfwayPoints) {
-  struct {
-    Real48 (*primitive)(Real48);
-    double x, value;
+// Arguments whose exact value v lies less than a unit of the 64th bit nearer
+// to zero than a halfway point, so that its rounding to 64 bits decides: by
+// at most half a unit, v rounds onto the halfway point and goes away from
+// zero (where v narrowed straight would not); by more, it stays short of it
+// (where the double, on the halfway point, would go away). Found by a search
+// over random arguments; near 0, e^x is 1 + x + x^2/2 and cos x is
+// 1 - x^2/2 + x^4/24, which gives the first four.
+TEST(TranscendentalSearchTest, RoundingTo64BitsDecidesNearHalfwayPoints) {
+  enum { kSin, kCos, kArcTan, kExp, kLn };
+  const struct {
+    int function;
+    double x;
+    bool onto;  // within half a unit of the halfway point
   } cases[] = {
-      // 1 + 2^-40 - 2^-63 + 2^-81...: 64 bits below the halfway point 1 + 2^-40.
-      {FnExp, 0x1p-40 - 0x1p-63, 1},
-      // 1 + 2^-40 - 2^-64 + 2^-81...: rounds onto the halfway point, away from zero.
-      {FnExp, 0x1p-40 - 0x1p-64, 1 + 0x1p-39},
-      // 1 - 2^-41 - 2^-64 + 2^-84.6...: 64 bits below the halfway point 1 - 2^-41.
-      {FnCos, 0x1p-20 + 0x1p-44, 1 - 0x1p-40},
-      // 1 - 2^-41 - 2^-65 + 2^-84.6...: rounds onto the halfway point.
-      {FnCos, 0x1p-20 + 0x1p-45, 1},
+      {kExp, 0x1p-40 - 0x1p-64, true},     {kExp, 0x1p-40 - 0x1p-63, false},
+      {kCos, 0x1p-20 + 0x1p-45, true},     {kCos, 0x1p-20 + 0x1p-44, false},
+      {kSin, -0x1.cc891b165p-6, true},     {kSin, 0x1.84185c0aecp+4, true},     {kSin, 0x1.6d090cff64p+10, false},
+      {kCos, -0x1.c705585c76p-13, true},   {kCos, 0x1.b04133c03ap+10, true},    {kCos, -0x1.78371be08ep+4, false},
+      {kArcTan, -0x1.713744c492p-20, true}, {kArcTan, 0x1.805344702ep+12, true}, {kArcTan, 0x1.c162466954p+5, false},
+      {kExp, -0x1.2655fc263ap-13, true},   {kExp, 0x1.a78839cd52p+1, true},     {kExp, -0x1.b451c0e97p-17, false},
+      {kLn, 0x1.e2f91702fap-27, true},     {kLn, 0x1.4e7941a636p+41, true},     {kLn, 0x1.17a4b26bbap+7, false},
   };
+  TMpfr a(64), exact(200), halfway(200), shortfall(200);
   for (const auto& c : cases) {
-    CalcError = rcNone;
-    EXPECT_EQ(c.primitive(Real48::FromExact(c.x)).ToDouble(), c.value) << std::hexfloat << c.x;
-    EXPECT_EQ(CalcError, rcNone);
+    const TLibraryFunction& f = kLibrary[c.function];
+    Real48 x = Real48::FromExact(c.x);
+    mpfr_set_d(a.get(), c.x, MPFR_RNDN);
+    f.Exact(exact.get(), a.get(), MPFR_RNDN);
+    mpfr_abs(exact.get(), exact.get(), MPFR_RNDN);
+    mpfr_set(halfway.get(), exact.get(), MPFR_RNDN);
+    mpfr_prec_round(halfway.get(), 41, MPFR_RNDN);
+    ASSERT_EQ(mpfr_min_prec(halfway.get()), 41) << f.Function << " of " << std::hexfloat << c.x;
+    // In units of the 64th bit, the magnitudes' difference.
+    mpfr_sub(shortfall.get(), halfway.get(), exact.get(), MPFR_RNDN);
+    mpfr_mul_2si(shortfall.get(), shortfall.get(), 64 - mpfr_get_exp(halfway.get()), MPFR_RNDN);
+    double units = mpfr_get_d(shortfall.get(), MPFR_RNDN);
+    ASSERT_GT(units, c.onto ? 0 : 0.5) << f.Function << " of " << std::hexfloat << c.x;
+    ASSERT_LT(units, c.onto ? 0.5 : 1) << f.Function << " of " << std::hexfloat << c.x;
+    ASSERT_NO_FATAL_FAILURE(CheckAgainstModel(f.Function, x));
+    // Onto the halfway point: away from zero, beyond the exact value.
+    EXPECT_EQ(std::fabs(f.Function.Primitive(x).ToDouble()) > mpfr_get_d(exact.get(), MPFR_RNDN), c.onto)
+        << f.Function << " of " << std::hexfloat << c.x;
   }
 }
 
