@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "arith/calc_error.h"
@@ -232,7 +231,8 @@ class TranscendentalTest : public ::testing::TestWithParam<TFunction> {
 
 TEST_P(TranscendentalTest, RandomArgumentsGiveTheModelsResult) {
   const TFunction& f = GetParam();
-  std::mt19937_64 rng(std::hash<std::string>()(f.Name) + f.Mode);
+  std::seed_seq seed(f.Name, f.Name + std::strlen(f.Name) + f.Mode);  // the name, and its last 0 in degrees
+  std::mt19937_64 rng(seed);
   for (int i = 0; i < f.Arguments / kScale; ++i) {
     ASSERT_NO_FATAL_FAILURE(CheckAgainstModel(f, RandomReal48(rng, f.Domains[i % f.Domains.size()])));
   }
