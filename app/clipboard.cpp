@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "formulaset.h"
 #include "largememory.h"
@@ -14,9 +15,21 @@ namespace {
 constexpr int kMaxLine = 255;
 
 // The selected rectangle, or the current cell alone (no cell without one).
+// The selection model may hold it as several overlapping ranges: the copy
+// takes the rectangle that the highlight covers.
 QTableWidgetSelectionRange TableSelection(const QTableWidget& grid) {
   const QList<QTableWidgetSelectionRange> ranges = grid.selectedRanges();
-  if (!ranges.isEmpty()) return ranges.first();
+  if (!ranges.isEmpty()) {
+    int top = ranges[0].topRow(), left = ranges[0].leftColumn();
+    int bottom = ranges[0].bottomRow(), right = ranges[0].rightColumn();
+    for (const QTableWidgetSelectionRange& range : ranges) {
+      top = std::min(top, range.topRow());
+      left = std::min(left, range.leftColumn());
+      bottom = std::max(bottom, range.bottomRow());
+      right = std::max(right, range.rightColumn());
+    }
+    return QTableWidgetSelectionRange(top, left, bottom, right);
+  }
   if (grid.currentRow() < 0 || grid.currentColumn() < 0) return QTableWidgetSelectionRange(0, 0, -1, -1);
   return QTableWidgetSelectionRange(grid.currentRow(), grid.currentColumn(), grid.currentRow(),
                                     grid.currentColumn());

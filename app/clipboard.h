@@ -23,7 +23,7 @@ QImage MonoPicture(TCurveDocument& doc);
 // Replaces the clipboard's content with MonoPicture(doc).
 void CopyPicture(TCurveDocument& doc);
 
-// The grid's selected range (or the current cell alone), one line per row, each
+// The grid's selected rectangle (or the current cell alone), one line per row, each
 // cell followed by a tab, each line cut to 255 characters and ended by CR LF.
 QString TableText(TFormKwo& form);
 

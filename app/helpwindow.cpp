@@ -46,7 +46,8 @@ QWidget* NewHelpWindow(QWidget* owner) {
 void PlaceBeside(QWidget* window, const QWidget* owner) {
   const QRect area = owner->screen()->availableGeometry();
   const QRect frame = owner->frameGeometry();
-  const QSize size = window->frameGeometry().size();
+  // Its frame is not known before it shows: the owner's tells how wide it is.
+  const QSize size = window->size() + owner->frameGeometry().size() - owner->size();
   QPoint at(frame.right() + 1, frame.top());
   if (at.x() + size.width() > area.x() + area.width()) at.setX(frame.left() - size.width());
   if (at.x() < area.x()) at = frame.center() - QPoint(size.width() / 2, size.height() / 2);

@@ -5,6 +5,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+
+#include "darktheme.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ TEST_F(AboutBoxTest, LabelFonts) {
     EXPECT_EQ(c.label->font().family(), "MS Sans Serif") << name.toStdString();
     EXPECT_EQ(c.label->font().pixelSize(), 11) << name.toStdString();
     EXPECT_EQ(c.label->font().bold(), c.bold) << name.toStdString();
-    EXPECT_EQ(c.label->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(c.label->palette().color(QPalette::WindowText), QColor(Qt::black));  // the light theme's
     EXPECT_TRUE(Box.Panel1->isAncestorOf(c.label));
   }
 }
@@ -59,6 +62,17 @@ TEST_F(AboutBoxTest, OkHasTheFocusAndCloses) {
   Box.OKButton->click();
   EXPECT_FALSE(Box.isVisible());
   EXPECT_EQ(Box.result(), QDialog::Accepted);
+}
+
+// Under a dark theme the labels take the theme's light text on its dark
+// panel, as black on the light one.
+TEST(AboutBoxThemeTest, LabelsAreReadableUnderADarkTheme) {
+  DarkTheme dark;
+  TAboutBox box;
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  for (QLabel* label : {box.ProductName, box.Version, box.Label1, box.Copyright, box.Comments})
+    EXPECT_GT(ReadablePixels(label, label->rect()), 10) << label->objectName().toStdString();
 }
 
 }  // namespace

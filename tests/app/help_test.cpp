@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -64,6 +67,48 @@ TEST_F(HelpTest, OpensAtTheMainIndexAndIsReused) {
   EXPECT_EQ(browser->source().fragment(), "Table");
 }
 
+// A new help window opens right of its owner when the screen has room
+// there, else over it; never at the screen's corner while the owner is
+// elsewhere.
+TEST_F(HelpTest, OpensBesideTheOwnerOrOverIt) {
+  const QRect area = Owner.screen()->availableGeometry();
+  Owner.resize(100, 100);
+  const struct {
+    QPoint at;
+    bool beside;
+  } cases[] = {{area.topLeft() + QPoint(10, 20), true},
+               {area.topLeft() + QPoint(area.width() - 300, area.height() / 3), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.beside);
+    Owner.move(c.at);
+    Owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Owner));
+    ShowHelp(&Owner, "Main_Index");
+    ASSERT_EQ(HelpWindows().size(), 1);
+    const QRect help = HelpWindows().front()->frameGeometry(), owner = Owner.frameGeometry();
+    EXPECT_TRUE(area.contains(help));
+    if (c.beside) {
+      EXPECT_EQ(help.topLeft(), QPoint(owner.right() + 1, owner.top()));
+    } else {
+      EXPECT_TRUE(help.contains(owner.center()));
+    }
+    qDeleteAll(HelpWindows());
+  }
+}
+
+// Escape and Ctrl+W close the help window, which then goes away.
+TEST_F(HelpTest, EscapeOrCtrlWCloses) {
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence("Ctrl+W")}) {
+    SCOPED_TRACE(key.toString().toStdString());
+    ShowHelp(&Owner, "Main_Index");
+    QPointer<QWidget> window = HelpWindows().front();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
+    QTest::keySequence(window->findChild<QTextBrowser*>(), key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+  }
+}
+
 class HelpDocumentTest : public testing::Test {
  protected:
   HelpDocumentTest() {
@@ -94,7 +139,8 @@ TEST_F(HelpDocumentTest, DescribesEveryFunctionAndMessage) {
       "Mot inconnu.", "Nombre mal écrit.", "Pas de calcul à faire.",
       "Opération non valide.", "Division par zéro.", "Dépassement de capacité .",
       "Dépassement de capacité.", "Y2 : Erreur de parenthèses.", "erreur",
-      "Ctrl+D", "Ctrl+F", "Ctrl+Inser", "Ctrl+T", "F1", "Ctrl+F1", ".kwo"};
+      "Ctrl+D", "Ctrl+F", "Ctrl+Inser", "Ctrl+T", "F1", "Ctrl+F1", ".kwo",
+      "Ctrl+C", "Ctrl+O", "Ctrl+S", "Ctrl+Q", "Échap", "Ctrl+W"};
   for (const char* text : expected)
     EXPECT_TRUE(Text.contains(QString::fromUtf8(text))) << text;
 }

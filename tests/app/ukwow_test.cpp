@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -13,11 +14,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
 
 #include "config.h"
+#include "darktheme.h"
+#include "document.h"
+#include "export.h"
 #include "formfixture.h"
+#include "input.h"
 #include "zorvel.h"
 
 namespace {
@@ -27,7 +33,31 @@ const arith::Real48 kTwo = arith::Real48::FromExact(2);
 class MainWindowTest : public FormTest {
  protected:
   MainWindowTest() { SetClientSize(500, 400); }
+
+  // Keys reach the window's shortcuts once it is the active window (a modal
+  // dialog just closed may still be).
+  void Activate() {
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
+  }
 };
+
+// What the next message box showed before it was closed with `answer`.
+struct ShownBox {
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::Information;
+  QMessageBox::StandardButtons buttons;
+  QWidget* owner = nullptr;
+};
+
+void AnswerNextBox(ShownBox& shown, QMessageBox::StandardButton answer) {
+  QTimer::singleShot(0, [&shown, answer] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->parentWidget()};
+    box->button(answer)->click();
+  });
+}
 
 TEST_F(MainWindowTest, MenuHasTheCommandsInOrderWithTheirShortcuts) {
   struct Item {
@@ -175,29 +205,55 @@ TEST(MainWindowMessageTest, BadFormulaBoxHasOkAndCancelAndNoIcon) {
   TFormKwo form;
   for (QMessageBox::StandardButton answer : {QMessageBox::Ok, QMessageBox::Cancel}) {
     SCOPED_TRACE(answer);
-    QString caption, text;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    QMessageBox::StandardButtons buttons;
-    QWidget* owner = nullptr;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      caption = box->windowTitle();
-      text = box->text();
-      icon = box->icon();
-      buttons = box->standardButtons();
-      owner = box->parentWidget();
-      box->button(answer)->click();
-    });
+    ShownBox shown;
+    AnswerNextBox(shown, answer);
     form.SetFormula("SIN(X", 1);
-    EXPECT_EQ(caption, "Erreur");
-    EXPECT_EQ(text, QString::fromUtf8("Y1 : Erreur de parenthèses."));
-    EXPECT_EQ(icon, QMessageBox::NoIcon);
-    EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
-    EXPECT_EQ(owner, &form);
+    EXPECT_EQ(shown.caption, "Erreur");
+    EXPECT_EQ(shown.text, QString::fromUtf8("Y1 : Erreur de parenthèses."));
+    EXPECT_EQ(shown.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(shown.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(shown.owner, &form);
     EXPECT_EQ(form.FormulaHandles[1], 0);
     EXPECT_EQ(form.FormulaTexts[1], "SIN(X");
   }
+}
+
+// A file that cannot be written is reported where there is nothing to
+// cancel: a warning with OK alone.
+TEST(MainWindowMessageTest, WriteFailureIsAWarningWithOkOnly) {
+  TFormKwo form;
+  QTemporaryDir folder;
+  const QString target = folder.filePath("absent/doc.kwo");
+  ShownBox shown;
+  AnswerNextBox(shown, QMessageBox::Ok);
+  SaveDocument(form, target);
+  EXPECT_EQ(shown.text, QString::fromUtf8("Ne peut écrire dans ") + target);
+  EXPECT_EQ(shown.icon, QMessageBox::Warning);
+  EXPECT_EQ(shown.buttons, QMessageBox::Ok);
+  EXPECT_EQ(shown.owner, &form);
+}
+
+// A bad formula of the document given at the start is announced over the
+// window, once it is shown; the document is loaded before that.
+TEST(MainWindowStartTest, StartDocumentErrorsComeOverTheShownWindow) {
+  QTemporaryDir folder;
+  TStartOptions options;
+  options.Document = folder.filePath("bad.kwo");
+  QFile file(options.Document);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[kwo]\ny1=X\ny2=SIN(X\n");
+  file.close();
+  TFormKwo form;
+  QStringList shown_over_window;
+  form.ShowMessage = [&](const QString&, const QString& text) {
+    if (form.isVisible()) shown_over_window.append(text);
+  };
+  StartWindow(form, options);
+  EXPECT_TRUE(shown_over_window.isEmpty());  // not before the window shows
+  EXPECT_EQ(form.FormulaTexts[1], "X");
+  EXPECT_EQ(form.FormulaTexts[2], "SIN(X");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown_over_window.isEmpty(); }));
+  EXPECT_EQ(shown_over_window, QStringList{QString::fromUtf8("Y2 : Erreur de parenthèses.")});
 }
 
 TEST_F(MainWindowTest, MouseLabelShowsThePositionWhileTheLeftButtonIsHeld) {
@@ -418,6 +474,99 @@ TEST_F(MainWindowTest, CopyTakesThePictureInCurveModeAndTheCellsInTableMode) {
   form.ChangeModeClick();
   form.Copier->trigger();
   EXPECT_EQ(clipboard->text(), "0\t\r\n");
+}
+
+// Under a dark theme the menu bar and the table's titles and values are
+// drawn in the theme's colours, light on dark: never white on white.
+TEST(MainWindowThemeTest, MenuBarAndTableAreReadableUnderADarkTheme) {
+  DarkTheme dark;
+  TFormKwo form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QMenuBar* bar = form.menuBar();
+  for (QAction* menu : bar->actions())
+    EXPECT_GT(ReadablePixels(bar, bar->actionGeometry(menu).adjusted(2, 2, -2, -2)), 8) << menu->text().toStdString();
+
+  form.SetFormula("X", 1);
+  form.ChangeModeClick();
+  QTableWidget* grid = form.StringGrid;
+  const QRect value = grid->visualRect(grid->model()->index(1, 1)).adjusted(2, 2, -2, -2);
+  EXPECT_LT(qGray(grid->viewport()->grab(value).toImage().pixel(0, 0)), 128);  // the theme's dark base
+  EXPECT_GT(ReadablePixels(grid->viewport(), value), 4);
+  QHeaderView* titles = grid->horizontalHeader();
+  const QRect title(titles->sectionViewportPosition(1) + 2, 2, titles->sectionSize(1) - 4, titles->height() - 4);
+  EXPECT_GT(ReadablePixels(titles->viewport(), title), 4);
+}
+
+// Ctrl+C copies exactly as Ctrl+Inser does: the picture in curve mode, the
+// selected cells (not the item view's current cell alone) in table mode.
+TEST_F(MainWindowTest, CtrlCCopiesAsCtrlInsertDoesInBothModes) {
+  form.SetFormula("X", 1);
+  Activate();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const Qt::Key keys[] = {Qt::Key_Insert, Qt::Key_C};
+  for (Qt::Key key : keys) {
+    clipboard->clear();
+    QTest::keyClick(&form, key, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->image().size(), QSize(500, 400)) << key;
+  }
+  form.ChangeModeClick();
+  form.StringGrid->clearSelection();
+  form.StringGrid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+  for (Qt::Key key : keys) {
+    clipboard->clear();
+    QTest::keyClick(form.StringGrid, key, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "0\t0\t\r\n1\t1\t\r\n") << key;
+  }
+}
+
+// Ctrl+O opens, Ctrl+S saves under a name, Ctrl+Q quits; no menu shows
+// them, nor any key beside the described ones.
+TEST_F(MainWindowTest, CtrlOSAndQOpenSaveAndQuitUnseenInTheMenus) {
+  for (QMenu* menu : {form.Fichier, form.Menu, form.N2})
+    for (QAction* item : menu->actions())
+      EXPECT_EQ(item->shortcuts().size(), item->shortcut().isEmpty() ? 0 : 1) << item->text().toStdString();
+  const struct {
+    Qt::Key key;
+    const char* title;
+  } dialogs[] = {{Qt::Key_O, "Ouvrir un fichier"}, {Qt::Key_S, "Sauver dans un fichier"}};
+  for (const auto& d : dialogs) {
+    Activate();
+    QString shown;
+    AnswerNextDialog([&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      shown = dialog->windowTitle();
+      dialog->reject();
+    });
+    QTest::keyClick(&form, d.key, Qt::ControlModifier);
+    EXPECT_EQ(shown, d.title);
+  }
+  Activate();
+  QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(form.isVisible());
+}
+
+// The dialogs are made when first shown and kept, with their state, from
+// then on.
+TEST_F(MainWindowTest, DialogsAreMadeWhenFirstNeededAndKept) {
+  EXPECT_EQ(form.InputForm, nullptr);
+  EXPECT_EQ(form.ConfigDial, nullptr);
+  EXPECT_TRUE(form.findChildren<QDialog*>().isEmpty());
+  int page = -1;
+  for (int showing = 0; showing < 2; ++showing) {
+    AnswerNextDialog([&] {
+      page = form.ConfigDial->Notebook->currentIndex();
+      form.ConfigDial->Notebook->setCurrentIndex(2);
+      form.ConfigDial->reject();
+    });
+    form.ConfigurerClick();
+    AnswerNextDialog([&] { form.InputForm->reject(); });
+    form.TracerClick();
+  }
+  EXPECT_EQ(page, 2);  // the page left at the first showing
+  EXPECT_EQ(form.findChildren<TConfigDial*>(), QList<TConfigDial*>{form.ConfigDial});
+  EXPECT_EQ(form.findChildren<TInputForm*>(), QList<TInputForm*>{form.InputForm});
 }
 
 class DropTest : public MainWindowTest {
