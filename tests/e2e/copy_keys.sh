@@ -22,12 +22,6 @@ fi
 
 source "$(dirname "$0")/xwindow.sh"
 
-# The clipboard's content as type $1, into file $2.
-clipboard() {
-  eventually sh -c 'timeout 2 xclip -selection clipboard -o -t "$1" >"$2" 2>/dev/null' - "$1" "$2" ||
-    fail "no $1 on the clipboard"
-}
-
 # Y1 = 2X, x from 0 in steps of 1 (the x graduation).
 doc="$out/copy.kwo"
 printf '[kwo]\r\ny1=2*X\r\nxgrad=1\r\nygrad=1\r\n' >"$doc"

@@ -54,3 +54,9 @@ eventually() {
   done
   return 1
 }
+
+# The clipboard's content as type $1, into file $2.
+clipboard() {
+  eventually sh -c 'timeout 2 xclip -selection clipboard -o -t "$1" >"$2" 2>/dev/null' - "$1" "$2" ||
+    fail "no $1 on the clipboard"
+}

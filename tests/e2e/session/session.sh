@@ -36,12 +36,6 @@ shows_curves() {
   [ "$(pixels "$1" '#000080')" -ge 300 ] && [ "$(pixels "$1" '#800000')" -ge 300 ]
 }
 
-# The clipboard's content as type $1, into file $2.
-clipboard() {
-  eventually sh -c 'timeout 2 xclip -selection clipboard -o -t "$1" >"$2" 2>/dev/null' - "$1" "$2" ||
-    fail "no $1 on the clipboard"
-}
-
 # Whether the screen's paint box, black wherever it is not white, matches the
 # picture $1 (width $2, height $3) within 1% of its pixels.
 screen_matches() {
