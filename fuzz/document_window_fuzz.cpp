@@ -1,10 +1,11 @@
-// The document loader: random bytes as a .kwo file, opened as the open
-// command opens one (the view refreshed), then drawn as the picture copy
-// draws it and shown as a table. Saving it, loading that file and saving
-// again must keep the formulas, graduations and options (bounds written with
-// 8 decimals may be widened when they load equal). No window is shown.
+// The document loader through the main window, slower than document_fuzz
+// but reaching what only the window has: random bytes as a .kwo file, opened
+// as the open command opens one (the file read, the view refreshed), then
+// drawn as the picture copy draws it and shown as a table. Saving it, loading
+// that file and saving again must keep the formulas, graduations and options
+// (bounds written with 8 decimals may be widened when they load equal). No
+// window is shown.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -16,6 +17,7 @@
 #include "document.h"
 #include "engine_calls.h"
 #include "inifile.h"
+#include "scratch.h"
 #include "ukwow.h"
 
 namespace {
@@ -23,11 +25,6 @@ namespace {
 using fuzz::Require;
 
 TFormKwo* form = nullptr;
-
-QString TempPath(const char* name) {
-  return QDir::tempPath() + "/kwo-document-fuzz-" + QString::number(QCoreApplication::applicationPid()) + "-" +
-         name + ".kwo";
-}
 
 void WriteFile(const QString& path, const uint8_t* data, size_t size) {
   QFile file(path);
@@ -57,7 +54,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString input = TempPath("input"), first = TempPath("first"), second = TempPath("second");
+  static const QString input = fuzz::ScratchPath("window-input.kwo"), first = fuzz::ScratchPath("window-first.kwo"),
+                       second = fuzz::ScratchPath("window-second.kwo");
   WriteFile(input, data, size);
   form->LoadDocumentFile(input);
   QImage picture = MonoPicture(*form);

@@ -3,44 +3,50 @@
 // byte; the text also survives a save to a file and a load.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine_calls.h"
 #include "inifile.h"
+#include "scratch.h"
 
 namespace {
 
 using fuzz::Require;
 
+// A line of a text, as views into it: the checks run after every write, on
+// the whole text, and copying each line cost more than the writes themselves.
 struct TLine {
-  std::string Text, End;
+  std::string_view Text, End;
 };
 
-// A line ends at LF, at CR LF, or at a CR alone.
-std::vector<TLine> Lines(const std::string& bytes) {
-  std::vector<TLine> lines{{}};
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') {
-      lines.back().Text += c;
-      continue;
+// A line ends at LF, at CR LF, or at a CR alone. The next CR and the next LF
+// are each searched for only once passed (find_first_of looks for both at
+// every byte).
+std::vector<TLine> Lines(std::string_view bytes) {
+  std::vector<TLine> lines;
+  size_t start = 0, cr = bytes.find('\r'), lf = bytes.find('\n');
+  while (start < bytes.size()) {
+    if (cr < start) cr = bytes.find('\r', start);
+    if (lf < start) lf = bytes.find('\n', start);
+    const size_t end = std::min(cr, lf);
+    if (end == std::string_view::npos) {
+      lines.push_back({bytes.substr(start), {}});
+      break;
     }
-    const bool crlf = c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
-    lines.back().End = crlf ? "\r\n" : std::string(1, c);
-    i += crlf;
-    lines.push_back({});
+    const size_t next = bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+    lines.push_back({bytes.substr(start, end - start), bytes.substr(end, next - end)});
+    start = next;
   }
-  if (lines.back().Text.empty()) lines.pop_back();
   return lines;
 }
 
@@ -67,20 +73,24 @@ std::string Lower(std::string text) {
 }
 
 // Whether a line of the text before a write is still there after it, byte
-// for byte; a last line without LF may have gained a line end.
+// for byte; a last line without a line end may have gained one.
 bool Kept(const TLine& before, const TLine& after, bool last) {
-  std::string old_bytes = before.Text + before.End, new_bytes = after.Text + after.End;
-  if (old_bytes == new_bytes) return true;
-  return last && before.End.empty() && new_bytes.size() > old_bytes.size() &&
-         new_bytes.compare(0, old_bytes.size(), old_bytes) == 0 &&
-         (new_bytes.back() == '\n' || new_bytes.back() == '\r');
+  if (before.Text != after.Text) return false;
+  return before.End == after.End || (last && before.End.empty());
 }
 
 // The write of key=value in section changed before into after by replacing
 // one line, inserting the key line, or appending the section and the key
 // line; every other line stays byte for byte.
-void CheckOneWrite(const std::string& before, const std::string& after, const std::string& section,
+void CheckOneWrite(std::string_view before, std::string_view after, const std::string& section,
                    const std::string& key_line) {
+  // A byte order mark at the start stays there, before every line.
+  static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (before.substr(0, kMark.size()) == kMark) {
+    Require(after.substr(0, kMark.size()) == kMark, "a write keeps the byte order mark");
+    before.remove_prefix(kMark.size());
+    after.remove_prefix(kMark.size());
+  }
   std::vector<TLine> old_lines = Lines(before), new_lines = Lines(after);
   const size_t n = old_lines.size(), m = new_lines.size();
   size_t prefix = 0;
@@ -90,27 +100,27 @@ void CheckOneWrite(const std::string& before, const std::string& after, const st
          Kept(old_lines[n - 1 - suffix], new_lines[m - 1 - suffix], suffix == 0)) {
     ++suffix;
   }
-  std::vector<std::string> removed, added;
+  using TTexts = std::vector<std::string_view>;
+  TTexts removed, added;
   for (size_t i = prefix; i < n - suffix; ++i) removed.push_back(old_lines[i].Text);
   for (size_t i = prefix; i < m - suffix; ++i) added.push_back(new_lines[i].Text);
-  bool replaced = removed.size() == 1 && added == std::vector<std::string>{key_line};
-  bool inserted = removed.empty() && (added.empty() || added == std::vector<std::string>{key_line} ||
-                                      added == std::vector<std::string>{"[" + section + "]", key_line});
+  const std::string header = "[" + section + "]";
+  bool replaced = removed.size() == 1 && added == TTexts{key_line};
+  bool inserted = removed.empty() && (added.empty() || added == TTexts{key_line} || added == TTexts{header, key_line});
   if (!replaced && !inserted) {
-    for (const std::string& line : removed) std::fprintf(stderr, "removed: [%s]\n", line.c_str());
-    for (const std::string& line : added) std::fprintf(stderr, "added:   [%s]\n", line.c_str());
+    for (std::string_view line : removed) std::fprintf(stderr, "removed: [%.*s]\n", int(line.size()), line.data());
+    for (std::string_view line : added) std::fprintf(stderr, "added:   [%.*s]\n", int(line.size()), line.data());
     std::fprintf(stderr, "writing [%s] in section [%s]\n", key_line.c_str(), section.c_str());
   }
   Require(replaced || inserted, "a write changes only its own line");
 }
 
 // The text reads back as itself from its bytes, and from a file (which is
-// slow: the save syncs it to disk).
+// slower: the save syncs it).
 void CheckRoundTrip(const TIniDocument& ini, bool through_file) {
   Require(TIniDocument(ini.Bytes()).Bytes() == ini.Bytes(), "the text reads back from its bytes");
   if (!through_file) return;
-  static const QString path =
-      QDir::tempPath() + "/kwo-ini-fuzz-" + QString::number(QCoreApplication::applicationPid()) + ".ini";
+  static const QString path = fuzz::ScratchPath("ini.ini");
   Require(ini.SaveFile(path), "the text can be saved");
   TIniDocument loaded;
   Require(loaded.LoadFile(path) && loaded.Bytes() == ini.Bytes(), "the text reads back from its file");
