@@ -20,8 +20,20 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 
 set(CPACK_DEBIAN_LIBZORVEL1_PACKAGE_NAME libzorvel1)
 set(CPACK_DEBIAN_LIBZORVEL1_PACKAGE_SECTION libs)
-# The loader's cache is refreshed by a trigger, as Debian asks of libraries.
-set(CPACK_DEBIAN_LIBZORVEL1_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/triggers)
+# The loader's cache is refreshed by a trigger, as Debian asks of libraries;
+# the symbols file, made from the version script, gives each export the
+# version that brought it, for the packages built against ZORVEL.
+file(READ ${PROJECT_SOURCE_DIR}/engine/zorvel.map zorvel_map)
+string(REGEX REPLACE ".*global:([^}]*)local:.*" "\\1" zorvel_exports "${zorvel_map}")
+string(REGEX MATCHALL "[A-Z]+" zorvel_exports "${zorvel_exports}")
+# 1.2.0 is the version whose exports first carried ZORVEL_1.
+set(zorvel_symbols "libzorvel.so.1 libzorvel1 #MINVER#\n* Build-Depends-Package: libzorvel-dev\n ZORVEL_1@ZORVEL_1 1.2.0\n")
+foreach(name IN LISTS zorvel_exports)
+  string(APPEND zorvel_symbols " ${name}@ZORVEL_1 1.2.0\n")
+endforeach()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/symbols "${zorvel_symbols}")
+set(CPACK_DEBIAN_LIBZORVEL1_PACKAGE_CONTROL_EXTRA
+  ${CMAKE_CURRENT_SOURCE_DIR}/triggers ${CMAKE_CURRENT_BINARY_DIR}/symbols)
 set(CPACK_COMPONENT_LIBZORVEL1_DESCRIPTION "moteur de formules en français sur des réels de 6 octets
 ZORVEL compile des formules écrites avec des noms de fonctions français
 (RAC, CAR, SIN, ARGSH, LN, LOG...) et les calcule sur des réels de 6 octets

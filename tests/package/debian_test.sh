@@ -69,6 +69,11 @@ QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/kwo" --export-png "$folder/picture.
   "$root/examples/sinus-parabole.kwo" || fail "the packaged kwo did not run"
 unset LD_LIBRARY_PATH
 
+# The symbols file names exactly what the packaged library exports.
+control symbols >"$folder/symbols"
+dpkg-gensymbols -v"$version" -plibzorvel1 -P"$unpacked" -e"$unpacked/$lib/libzorvel.so.$version" \
+  -I"$folder/symbols" -O/dev/null -c4 >&2 || fail "the symbols file of libzorvel1 is not the library's"
+
 # lintian refuses to run as root without this; it only reads the packages.
 lintian --allow-root --fail-on error --tag-display-limit 0 "$folder"/*_"$version"_"$arch".deb ||
   fail "lintian found errors"
