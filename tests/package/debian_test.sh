@@ -9,7 +9,8 @@ fail() { echo "$*" >&2; exit 1; }
 
 version=$(awk '/#define ZORVEL_VERSION_(MAJOR|MINOR|PATCH)/ { printf "%s%s", sep, $3; sep = "." }' \
   "$root/engine/include/zorvel.h")
-"$root/scripts/package" "$folder" >"$folder.log" 2>&1 || { cat "$folder.log" >&2; fail "scripts/package failed"; }
+mkdir -p "$folder"
+"$root/scripts/package" "$folder" >"$folder/package.log" 2>&1 || { cat "$folder/package.log" >&2; fail "scripts/package failed"; }
 lib=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 arch=$(dpkg --print-architecture)
 
