@@ -135,18 +135,21 @@ std::string Reason(int error) {
 
 void Complain(const std::string& text) { std::fprintf(stderr, "zorvel-calc : %s\n", text.c_str()); }
 
+// errno after a failed stream call; never 0, so that the failure is kept.
+int LastError() { return errno != 0 ? errno : EIO; }
+
 // Standard output; the first failed write is kept and stops the later ones,
 // so that a lost result is never taken for success.
 class Output {
  public:
   bool Write(std::string_view text) {
-    if (error_ == 0 && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) error_ = errno;
+    if (error_ == 0 && std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) error_ = LastError();
     return error_ == 0;
   }
 
   // Flushes; false, said on standard error, when any output was lost.
   bool Finish() {
-    if (error_ == 0 && std::fflush(stdout) != 0) error_ = errno;
+    if (error_ == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) error_ = LastError();
     if (error_ != 0) Complain("\xC3\xA9" "criture impossible sur la sortie standard : " + Reason(error_) + ".");
     return error_ == 0;
   }
@@ -183,7 +186,7 @@ bool ReadLine(std::FILE* in, Line* line, int* error) {
     carriage_return = c == '\r';
   }
   if (c == EOF && std::ferror(in)) {
-    *error = errno;
+    *error = LastError();
     return false;
   }
   if (c == EOF && line->length == 0) return false;
