@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -39,11 +40,13 @@ TInputForm::TInputForm(QWidget* parent) : QDialog(parent) {
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName(QStringLiteral("Bevel1"));
   Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  auto* fields = new QGridLayout(Bevel1);
   Label1 = new QLabel(QStringLiteral("Entrer les fonctions :"), Bevel1);
   Label1->setObjectName(QStringLiteral("Label1"));
-  // The title sits at the top; the bevel's spare height spaces the fields.
-  fields->addWidget(Label1, 0, 0, 1, 2, Qt::AlignTop);
+  // The title at the top at its own height; the bevel's spare height goes
+  // before each field, in equal shares.
+  Label1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* fields = new QGridLayout(Bevel1);
+  fields->addWidget(Label1, 0, 0, 1, 2);
   auto* validator = new TCp1252Validator(this);
   for (int i = 1; i <= 4; ++i) {
     auto* label = new QLabel(QStringLiteral("Y%1 = ").arg(i), Bevel1);
@@ -53,9 +56,9 @@ TInputForm::TInputForm(QWidget* parent) : QDialog(parent) {
     InputFonc[i]->setMaxLength(kFormulaLength);
     InputFonc[i]->setValidator(validator);
     label->setBuddy(InputFonc[i]);
-    fields->addWidget(label, i, 0);
-    fields->addWidget(InputFonc[i], i, 1);
-    fields->setRowStretch(i, 1);
+    fields->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 2 * i - 1, 0);
+    fields->addWidget(label, 2 * i, 0);
+    fields->addWidget(InputFonc[i], 2 * i, 1);
   }
 
   OKBtn = NewOkButton(this, QStringLiteral("OKBtn"));

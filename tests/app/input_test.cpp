@@ -111,6 +111,10 @@ TEST_F(InputFormTest, TitleHasNoEmptyBandAboveIt) {
   const auto* title = Form.findChild<QLabel*>("Label1");
   const auto* frame = Form.findChild<QFrame*>("Bevel1");
   EXPECT_EQ(title->y(), title->x());  // as far from the frame's top as from its left
+  EXPECT_EQ(title->height(), title->sizeHint().height());
+  // The fields are spread evenly below it, the first as far from it as from the next.
+  const int gap = Form.InputFonc[2]->y() - Form.InputFonc[1]->geometry().bottom();
+  EXPECT_LE(std::abs(Form.InputFonc[1]->y() - title->geometry().bottom() - gap), 2);
   EXPECT_GT(Form.InputFonc[4]->geometry().bottom(), frame->height() - 30);
   Form.hide();
 }
