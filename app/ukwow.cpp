@@ -205,15 +205,20 @@ void TFormKwo::CreateClientArea() {
   PaintBox->OnMouseMove = [this](QMouseEvent* event) { PaintBoxMouseMove(event); };
   PaintBox->OnMouseUp = [this](QMouseEvent* event) { PaintBoxMouseUp(event); };
   PaintBox->OnWheel = [this](QWheelEvent* event) { PaintBoxMouseWheel(event); };
-  CreateStringGrid();
   CreateMouseLabel();
   // Resizing starts once every component exists.
   ClientArea->installEventFilter(this);
 }
 
+QTableWidget& TFormKwo::ValueTable() {
+  if (!StringGrid) CreateStringGrid();
+  return *StringGrid;
+}
+
 void TFormKwo::CreateStringGrid() {
   StringGrid = new TStringGrid(kValueRows, kColumns, ClientArea);
   StringGrid->setObjectName("StringGrid");
+  StringGrid->setFont(FormFont());
   StringGrid->setItemDelegate(new TValueDelegate(StringGrid));
   StringGrid->setHorizontalHeaderLabels({"X", "Y1", "Y2", "Y3", "Y4"});
   QHeaderView* rows = StringGrid->verticalHeader();
@@ -286,7 +291,7 @@ void TFormKwo::FormResize() {
     resize(std::max(width(), kMinimumSize), std::max(height(), kMinimumSize));
   }
   AlignClient();
-  if (!StringGrid->isHidden()) {
+  if (StringGrid && !StringGrid->isHidden()) {
     int column_width = ClientArea->width() / kColumns - 5;
     StringGrid->horizontalHeader()->setDefaultSectionSize(column_width);
     SetClientSize(kColumns * column_width + 25, ClientArea->height());
@@ -298,7 +303,7 @@ void TFormKwo::FormResize() {
 // (the paint box is given the client size again when it comes back).
 void TFormKwo::AlignClient() {
   for (QWidget* component : {static_cast<QWidget*>(PaintBox), static_cast<QWidget*>(StringGrid)}) {
-    if (!component->isHidden()) component->setGeometry(ClientArea->rect());
+    if (component && !component->isHidden()) component->setGeometry(ClientArea->rect());
   }
 }
 
@@ -393,6 +398,7 @@ void TFormKwo::SetCell(int column, int row, const QString& text) {
 
 void TFormKwo::FillTable() {
   if (!Graph) return;
+  ValueTable();
   if (TableStep.IsZero()) {
     // Before any drawing the x graduation is still to be chosen.
     if (Graph->Xgrad <= arith::Real48()) Graph->Xgrad = Graph->AutoXgrad();
@@ -415,6 +421,7 @@ void TFormKwo::FillTable() {
 }
 
 void TFormKwo::ClearUnusedColumns() {
+  if (!StringGrid) return;  // a table not made yet has no cells
   for (int i = 1; i <= 4; ++i) {
     if (FormulaHandles[i] != 0) continue;
     for (int row = 0; row < StringGrid->rowCount(); ++row) SetCell(i, row, QString());
@@ -447,9 +454,7 @@ void TFormKwo::ChangeModeClick() {
   if (CurveMode()) {
     PaintBox->hide();
     LabelSouris->hide();
-    // The table's font is looked up when the table is first shown.
-    if (!StringGrid->testAttribute(Qt::WA_SetFont)) StringGrid->setFont(FormFont());
-    StringGrid->show();
+    ValueTable().show();
     StringGrid->setFocus();
     FormResize();
     FillTable();
@@ -557,6 +562,7 @@ void TFormKwo::TakeSettings(const TConfigSettings& settings) {
 
 void TFormKwo::ConfigurerClick() {
   if (!Graph) return;
+  ValueTable();  // the dialog shows its row count
   TConfigDial& dialog = EnsureConfigDial();
   TConfigSettings settings = CurrentSettings();
   dialog.LoadConfigDialog(*Graph, settings);

@@ -53,10 +53,14 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   void ClearUnusedColumns() override;
   // Whether the curves are shown rather than the table.
   bool CurveMode() const;
+  // StringGrid, made first if it is not yet.
+  QTableWidget& ValueTable();
 
   // Components, with their object names.
   TPaintBox* PaintBox = nullptr;
-  QTableWidget* StringGrid = nullptr;  // title row as its header, one value row per row
+  // Title row as its header, one value row per row; made when first
+  // needed (null until then).
+  QTableWidget* StringGrid = nullptr;
   QLabel* LabelSouris = nullptr;
   QMenu *Fichier = nullptr, *Menu = nullptr, *N2 = nullptr;
   QAction *Ouvrir = nullptr, *Sauversous = nullptr, *N4 = nullptr, *Quitter = nullptr;

@@ -59,7 +59,7 @@ void Table(benchmark::State& state) {
   TReferenceWindow window;
   if (!window.Error().empty()) return state.SkipWithError(window.Error().c_str());
   TFormKwo& form = window.Form();
-  form.StringGrid->setRowCount(kTableRows);
+  form.ValueTable().setRowCount(kTableRows);
   form.TableStart = arith::NarrowOrZero(-8);
   form.TableStep = arith::NarrowOrZero(0.16L);
   for (auto _ : state) form.FillTable();

@@ -41,8 +41,9 @@ class TableTest : public FormTest {
 };
 
 TEST_F(TableTest, GridHasTheTitleRowAndTwentyReadOnlyValueRows) {
-  QTableWidget* grid = form.StringGrid;
+  EXPECT_EQ(form.StringGrid, nullptr);  // made when the table is first shown
   form.ChangeModeClick();
+  QTableWidget* grid = form.StringGrid;
   EXPECT_EQ(grid->objectName(), "StringGrid");
   EXPECT_EQ(grid->rowCount(), 20);
   ASSERT_EQ(grid->columnCount(), 5);

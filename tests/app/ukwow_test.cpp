@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, StartsTitledKwoInCurveModeWithAWhiteGraph) {
   EXPECT_FALSE(form.testAttribute(Qt::WA_SetPalette));
   EXPECT_EQ(Picture().pixelColor(375, 300), kWhite);
   EXPECT_TRUE(form.CurveMode());
-  EXPECT_TRUE(form.StringGrid->isHidden());
+  EXPECT_EQ(form.StringGrid, nullptr);  // made when first shown
   EXPECT_TRUE(form.LabelSouris->isHidden());
   EXPECT_EQ(form.Graph->Options, graph::goAxes);
   EXPECT_EQ(form.Graph->Xmin.ToDouble(), -8);
