@@ -407,6 +407,30 @@ TEST(TranscendentalSearchTest, RoundingTo64BitsDecidesNearHalfwayPoints) {
   }
 }
 
+// The Real48 arguments next to where EXP starts to overflow and where it
+// stops flushing to zero: the halfway points below 2^127 and below 2^-128.
+TEST(TranscendentalSearchTest, ExponentialAtTheEndsOfTheRange) {
+  TMpfr limit(128), x(128);
+  for (double halfway : {0x1p127 - 0x1p86, 0x1p-128 - 0x1p-169}) {
+    mpfr_set_d(limit.get(), halfway, MPFR_RNDN);
+    mpfr_log(x.get(), limit.get(), MPFR_RNDN);
+    mpfr_prec_round(x.get(), 40, MPFR_RNDN);
+    const double centre = mpfr_get_d(x.get(), MPFR_RNDN), step = std::ldexp(1.0, std::ilogb(centre) - 39);
+    int failed = 0, zero = 0;
+    for (int k = -200; k <= 200; ++k) {
+      Real48 arg = Real48::FromExact(centre + k * step);
+      ASSERT_NO_FATAL_FAILURE(CheckAgainstModel(kBasics[3], arg));
+      zero += FnExp(arg).IsZero();
+      failed += CalcError != rcNone;
+      CalcError = rcNone;
+    }
+    // Both outcomes on either side of the limit.
+    EXPECT_GT(zero, 0) << halfway;
+    EXPECT_LT(zero, 401) << halfway;
+    EXPECT_EQ(failed, halfway > 1 ? zero : 0) << halfway;
+  }
+}
+
 TEST(TranscendentalSearchTest, ExactValues) {
   const Real48 zero, one = TModel::kOne;
   EXPECT_EQ(BytesOf(FnSin(zero)), BytesOf(zero));
