@@ -4,6 +4,9 @@
 // --export-pdf the picture is written without any window.
 #include <QApplication>
 #include <QGuiApplication>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "export.h"
 #include "translation.h"
@@ -15,7 +18,16 @@ template <typename Application>
 int ExportWith(int argc, char** argv, const TStartOptions& options) {
   Application app(argc, argv);
   app.setApplicationName("KWO");
-  return ExportPicture(options);
+  const int status = ExportPicture(options);
+#if !defined(__SANITIZE_ADDRESS__)
+  // The picture is written and what the export made is gone: the teardown
+  // of Qt and of the libraries would only touch their pages, raising the
+  // peak of memory by a megabyte. (The sanitizer builds end as usual, so
+  // that leaks are still looked for.)
+  std::fflush(nullptr);
+  _exit(status);
+#endif
+  return status;
 }
 
 // A picture needs fonts and painting, not widgets: only the default size,

@@ -42,7 +42,11 @@ void TPainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 void TPainterCanvas::TextOut(int x, int y, const std::string& text) {
   const QFontMetrics& metrics = Metrics();
   const QString shown = FromCp1252(text);
-  Fill(QRect(x, y, metrics.horizontalAdvance(shown), metrics.height()), BrushColor);
+  const QRect box(x, y, metrics.horizontalAdvance(shown), metrics.height());
+  // Glyphs may reach a little past their advances.
+  const int margin = metrics.height();
+  if (!Visible(box.adjusted(-margin, -margin, margin, margin))) return;
+  Fill(box, BrushColor);
   Painter.setFont(Font);
   Painter.setPen(PaintColor(FontColor));
   Painter.drawText(QPoint(x, y + metrics.ascent()), shown);

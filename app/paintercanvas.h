@@ -52,6 +52,8 @@ class TPainterCanvas : public graph::TCanvas {
   virtual void Fill(const QRect& area, graph::TColor color);
   // The colour that the painter is given for `color`.
   virtual QColor PaintColor(graph::TColor color) const { return ToQColor(color); }
+  // Whether anything drawn in `area` can show.
+  virtual bool Visible(const QRect&) const { return true; }
 
   QPainter& Painter;
   QPoint PenPos;

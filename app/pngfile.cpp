@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kMaxColours = 256;
 constexpr qsizetype kMaxChunk = qsizetype(1) << 20;
-constexpr qsizetype kFirstOutput = qsizetype(64) << 10;
 
 // The colours of a picture, each numbered in order of appearance.
 class TPalette {
@@ -52,12 +51,10 @@ int DepthFor(qsizetype colours) {
 }
 
 // A scanline of colour numbers, Depth bits each, most significant first,
-// written a run of equal numbers at a time.
+// written into zeroed bytes a run of equal numbers at a time.
 class TPackedRow {
  public:
-  TPackedRow(uint8_t* bytes, int depth, int width) : Bytes(bytes), Depth(depth), PerByte(8 / depth) {
-    std::fill_n(bytes, (qsizetype(width) * depth + 7) / 8, 0);
-  }
+  TPackedRow(uint8_t* bytes, int depth) : Bytes(bytes), Depth(depth), PerByte(8 / depth) {}
 
   // Pixels from..to-1 take number.
   void Put(int from, int to, uint8_t number) {
@@ -105,7 +102,7 @@ class TPaletteRows {
   virtual ~TPaletteRows() = default;
   // Finds the colours and the depth; false past 256 colours.
   virtual bool Scan(const QImage& picture) = 0;
-  // Row y of picture packed Depth bits a pixel into `packed`.
+  // Row y of picture packed Depth bits a pixel into `packed`, zeroed.
   virtual void Pack(const QImage& picture, int y, uint8_t* packed) = 0;
 
   int Depth = 0;  // bits per pixel: 1, 2, 4 or 8
@@ -134,32 +131,6 @@ class TRgbNumbers {
   TPalette Palette;
 };
 
-// The entries of a Format_Indexed8 picture's colour table numbered in order
-// of appearance (entries never used are left out).
-class TIndexedNumbers {
- public:
-  TIndexedNumbers() { std::fill(std::begin(NumberOf), std::end(NumberOf), int16_t(-1)); }
-
-  template <typename Visit>
-  bool Row(const QImage& picture, int y, QVector<QRgb>& colours, Visit visit) {
-    const uchar* line = picture.constScanLine(y);
-    for (int x = 0, width = picture.width(); x < width;) {
-      const uchar entry = line[x];
-      if (NumberOf[entry] < 0) {
-        NumberOf[entry] = int16_t(colours.size());
-        colours.append(picture.color(entry));
-      }
-      const int end = RunEnd(line, x, width);
-      visit(x, end, uint8_t(NumberOf[entry]));
-      x = end;
-    }
-    return true;
-  }
-
- private:
-  int16_t NumberOf[kMaxColours];  // -1: not seen yet
-};
-
 template <typename Numbers>
 class TNumberedRows : public TPaletteRows {
  public:
@@ -171,7 +142,7 @@ class TNumberedRows : public TPaletteRows {
     return true;
   }
   void Pack(const QImage& picture, int y, uint8_t* packed) override {
-    TPackedRow row(packed, Depth, picture.width());
+    TPackedRow row(packed, Depth);
     Numbering.Row(picture, y, Colours, [&](int from, int to, uint8_t number) { row.Put(from, to, number); });
   }
 
@@ -201,7 +172,6 @@ std::unique_ptr<TPaletteRows> RowsFor(const QImage& picture) {
       if (picture.colorCount() == 2) return std::make_unique<TMonoRows>();
       break;
     case QImage::Format_RGB32: return std::make_unique<TNumberedRows<TRgbNumbers>>();
-    case QImage::Format_Indexed8: return std::make_unique<TNumberedRows<TIndexedNumbers>>();
     default: break;
   }
   return nullptr;
@@ -210,47 +180,6 @@ std::unique_ptr<TPaletteRows> RowsFor(const QImage& picture) {
 void AppendWord(QByteArray& file, uint32_t word) {
   const char bytes[4] = {char(word >> 24), char(word >> 16), char(word >> 8), char(word)};
   file.append(bytes, 4);
-}
-
-// deflateEnd at the end of a scope.
-struct TDeflateEnd {
-  z_stream* Stream;
-  ~TDeflateEnd() { deflateEnd(Stream); }
-};
-
-// Adds `size` bytes to the stream, its output to `out` (grown as needed).
-bool DeflateInto(z_stream& stream, const uint8_t* data, qsizetype size, int flush, QByteArray& out) {
-  stream.next_in = const_cast<Bytef*>(data);
-  stream.avail_in = uInt(size);
-  do {
-    if (stream.avail_out == 0) {
-      const qsizetype used = out.size();
-      out.resize(std::max<qsizetype>(2 * used, kFirstOutput));
-      stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-      stream.avail_out = uInt(out.size() - used);
-    }
-    if (deflate(&stream, flush) == Z_STREAM_ERROR) return false;
-  } while (stream.avail_out == 0);
-  return true;
-}
-
-// The zlib stream of the picture's palette image, a row at a time (filter
-// byte 0, none, then the packed pixels), made for speed: line drawings are
-// mostly runs. Empty on failure.
-QByteArray DeflateRows(const QImage& picture, TPaletteRows& rows) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return QByteArray();
-  TDeflateEnd end{&stream};
-  const qsizetype row_bytes = (qsizetype(picture.width()) * rows.Depth + 7) / 8 + 1;
-  std::vector<uint8_t> row(static_cast<size_t>(row_bytes));
-  QByteArray out;
-  for (int y = 0; y < picture.height(); ++y) {
-    rows.Pack(picture, y, row.data() + 1);
-    const int flush = y + 1 == picture.height() ? Z_FINISH : Z_NO_FLUSH;
-    if (!DeflateInto(stream, row.data(), row_bytes, flush, out)) return QByteArray();
-  }
-  out.resize(qsizetype(stream.total_out));
-  return out;
 }
 
 void AppendChunk(QByteArray& file, const char* type, const char* data, qsizetype size) {
@@ -273,32 +202,169 @@ QByteArray Words(std::initializer_list<uint32_t> words) {
   return bytes;
 }
 
-QByteArray PngFile(const QImage& picture, TPaletteRows& rows) {
-  const QByteArray compressed = DeflateRows(picture, rows);
-  if (compressed.isEmpty()) return QByteArray();
+// The file's chunks before its pixels: header, palette, resolution.
+QByteArray FileStart(QSize size, int depth, const QVector<QRgb>& colours, QSize dotsPerMeter) {
   QByteArray file("\x89PNG\r\n\x1a\n", 8);
   // Palette colour type, no interlace.
-  QByteArray header = Words({uint32_t(picture.width()), uint32_t(picture.height())});
-  const char format[5] = {char(rows.Depth), 3, 0, 0, 0};
+  QByteArray header = Words({uint32_t(size.width()), uint32_t(size.height())});
+  const char format[5] = {char(depth), 3, 0, 0, 0};
   header.append(format, 5);
   AppendChunk(file, "IHDR", header);
   QByteArray palette;
-  for (QRgb colour : rows.Colours) {
+  for (QRgb colour : colours) {
     const char rgb[3] = {char(qRed(colour)), char(qGreen(colour)), char(qBlue(colour))};
     palette.append(rgb, 3);
   }
   AppendChunk(file, "PLTE", palette);
-  if (picture.dotsPerMeterX() > 0 && picture.dotsPerMeterY() > 0) {
-    QByteArray resolution = Words({uint32_t(picture.dotsPerMeterX()), uint32_t(picture.dotsPerMeterY())});
+  if (dotsPerMeter.width() > 0 && dotsPerMeter.height() > 0) {
+    QByteArray resolution = Words({uint32_t(dotsPerMeter.width()), uint32_t(dotsPerMeter.height())});
     resolution.append(char(1));  // per metre
     AppendChunk(file, "pHYs", resolution);
   }
+  return file;
+}
+
+// The fixed Huffman code of a literal/length symbol (0 to 287), its bits in
+// the order they are written.
+struct TFixedCode {
+  uint16_t Bits;
+  uint8_t Length;
+};
+
+TFixedCode FixedCode(int symbol) {
+  const int length = symbol < 144 ? 8 : symbol < 256 ? 9 : symbol < 280 ? 7 : 8;
+  const int code = symbol < 144 ? 0x30 + symbol : symbol < 256 ? 0x190 + symbol - 144
+                 : symbol < 280 ? symbol - 256 : 0xC0 + symbol - 280;
+  uint16_t reversed = 0;
+  for (int i = 0; i < length; ++i) reversed |= uint16_t(((code >> i) & 1) << (length - 1 - i));
+  return {reversed, uint8_t(length)};
+}
+
+const uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
+// A zlib stream of one DEFLATE block of fixed codes, in which each run of a
+// byte is copied from the byte before it. Line drawings are mostly runs:
+// zlib's own run-length strategy made files as small, several times slower
+// (most of the export's drawing and encoding).
+class TRunDeflater {
+ public:
+  TRunDeflater() {
+    Out.append("\x78\x01", 2);
+    Put(1, 1);  // the last block
+    Put(1, 2);  // of fixed codes
+  }
+
+  void Add(const uint8_t* data, qsizetype size) {
+    Adler = adler32_z(Adler, data, size_t(size));
+    for (int x = 0; x < size;) {
+      const int end = RunEnd(data, x, int(size));
+      int run = end - x;
+      if (data[x] != Last) {
+        Symbol(data[x]);
+        Last = data[x];
+        --run;
+      }
+      for (; run >= 3; run -= std::min(run, 258)) Copy(std::min(run, 258));
+      for (; run > 0; --run) Symbol(data[x]);
+      x = end;
+    }
+  }
+
+  QByteArray Finish() {
+    Symbol(256);  // end of block
+    if (Filled > 0) Put(0, 8 - Filled);
+    AppendWord(Out, uint32_t(Adler));
+    return Out;
+  }
+
+ private:
+  // count bits of value, least significant first.
+  void Put(uint32_t value, int count) {
+    Buffer |= uint64_t(value) << Filled;
+    for (Filled += count; Filled >= 8; Filled -= 8, Buffer >>= 8) Out.append(char(Buffer));
+  }
+  void Symbol(int symbol) {
+    static const std::vector<TFixedCode> codes = [] {
+      std::vector<TFixedCode> table;
+      for (int symbol = 0; symbol < 288; ++symbol) table.push_back(FixedCode(symbol));
+      return table;
+    }();
+    Put(codes[size_t(symbol)].Bits, codes[size_t(symbol)].Length);
+  }
+  // The `length` (3 to 258) bytes after the last one, equal to it.
+  void Copy(int length) {
+    const int index = int(std::upper_bound(std::begin(kLengthBase), std::end(kLengthBase), length) - kLengthBase) - 1;
+    Symbol(257 + index);
+    Put(uint32_t(length - kLengthBase[index]), kLengthExtra[index]);
+    Put(0, 5);  // distance 1
+  }
+
+  QByteArray Out;
+  uint64_t Buffer = 0;
+  int Filled = 0;
+  uLong Adler = adler32(0, nullptr, 0);
+  int Last = -1;  // the last byte, -1 before the first
+};
+
+}  // namespace
+
+// The rows, each a filter byte 0 (none) then the packed pixels, compressed.
+struct TPngWriter::TState {
+  TState(QSize size, const QVector<QRgb>& colours, QSize dotsPerMeter)
+      : Size(size), Depth(DepthFor(colours.size())), Colours(colours), DotsPerMeter(dotsPerMeter),
+        Row(size_t((qsizetype(size.width()) * Depth + 7) / 8 + 1)) {}
+
+  QSize Size;
+  int Depth;
+  QVector<QRgb> Colours;
+  QSize DotsPerMeter;
+  std::vector<uint8_t> Row;
+  int Rows = 0;
+  TRunDeflater Compressed;
+};
+
+TPngWriter::TPngWriter(QSize size, const QVector<QRgb>& colours, QSize dotsPerMeter)
+    : State(std::make_unique<TState>(size, colours, dotsPerMeter)) {}
+
+TPngWriter::~TPngWriter() = default;
+
+int TPngWriter::Depth() const { return State->Depth; }
+
+uint8_t* TPngWriter::Row() {
+  std::fill(State->Row.begin(), State->Row.end(), 0);
+  return State->Row.data() + 1;
+}
+
+void TPngWriter::EndRow() {
+  State->Compressed.Add(State->Row.data(), qsizetype(State->Row.size()));
+  ++State->Rows;
+}
+
+void TPngWriter::AddRow(const uint8_t* pixels, const uint8_t* numberOf) {
+  TPackedRow row(Row(), State->Depth);
+  for (int x = 0, width = State->Size.width(); x < width;) {
+    const int end = RunEnd(pixels, x, width);
+    row.Put(x, end, numberOf[pixels[x]]);
+    x = end;
+  }
+  EndRow();
+}
+
+QByteArray TPngWriter::Finish() {
+  TState& s = *State;
+  if (s.Rows != s.Size.height()) return QByteArray();
+  const QByteArray compressed = s.Compressed.Finish();
+  QByteArray file = FileStart(s.Size, s.Depth, s.Colours, s.DotsPerMeter);
   for (qsizetype at = 0; at < compressed.size(); at += kMaxChunk) {
     AppendChunk(file, "IDAT", compressed.constData() + at, std::min(kMaxChunk, compressed.size() - at));
   }
   AppendChunk(file, "IEND", nullptr, 0);
   return file;
 }
+
+namespace {
 
 QByteArray QtPng(const QImage& picture) {
   QByteArray png;
@@ -312,5 +378,11 @@ QByteArray QtPng(const QImage& picture) {
 QByteArray EncodePng(const QImage& picture) {
   if (picture.isNull()) return QByteArray();
   const std::unique_ptr<TPaletteRows> rows = RowsFor(picture);
-  return rows && rows->Scan(picture) ? PngFile(picture, *rows) : QtPng(picture);
+  if (!rows || !rows->Scan(picture)) return QtPng(picture);
+  TPngWriter writer(picture.size(), rows->Colours, QSize(picture.dotsPerMeterX(), picture.dotsPerMeterY()));
+  for (int y = 0; y < picture.height(); ++y) {
+    rows->Pack(picture, y, writer.Row());
+    writer.EndRow();
+  }
+  return writer.Finish();
 }

@@ -11,12 +11,6 @@ namespace {
 
 constexpr int kMaxRatio = 4;
 
-int ColorNumber(graph::TColor color) {
-  const auto* end = std::end(graph::ColorTable);
-  const auto* found = std::find(std::begin(graph::ColorTable), end, color);
-  return found == end ? 0 : int(found - std::begin(graph::ColorTable));
-}
-
 // a div b rounded down, b > 0.
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -32,21 +26,23 @@ QImage NewNumberedPicture(QSize size, int ratio) {
   return picture;
 }
 
-void ColourNumberedPicture(QImage& picture) {
-  picture.reinterpretAsFormat(QImage::Format_Indexed8);
-  QVector<QRgb> colours;
-  for (graph::TColor color : graph::ColorTable) colours.append(qRgb(color.Red, color.Green, color.Blue));
-  picture.setColorTable(colours);
+int ColorNumber(graph::TColor color) {
+  const auto* end = std::end(graph::ColorTable);
+  const auto* found = std::find(std::begin(graph::ColorTable), end, color);
+  return found == end ? 0 : int(found - std::begin(graph::ColorTable));
 }
 
-TQtCanvas::TQtCanvas(QImage& image)
+TQtCanvas::TQtCanvas(QImage& image, QPoint origin)
     : TImagePainter(image),
       TPainterCanvas(ImagePainter),
       Image(image),
+      Origin(origin),
       Bits(image.bits()),
       LineBytes(image.bytesPerLine()),
       Ratio(CanvasRatio(image.devicePixelRatio())),
-      Numbered(image.format() == QImage::Format_Grayscale8) {}
+      Numbered(image.format() == QImage::Format_Grayscale8) {
+  Painter.translate(-origin);
+}
 
 uint32_t TQtCanvas::PixelOf(graph::TColor color) const {
   if (Numbered) return uint32_t(ColorNumber(color));
@@ -65,14 +61,20 @@ void TQtCanvas::DrawLine(QPoint from, QPoint to) {
     Painter.setPen(Pen());
     Painter.drawLine(from, to);
   } else if (Numbered) {
-    DrawThinLine<uint8_t>(from, to, uint8_t(PixelOf(PenColor)));
+    DrawThinLine<uint8_t>(from - Origin, to - Origin, uint8_t(PixelOf(PenColor)));
   } else {
-    DrawThinLine<uint32_t>(from, to, PixelOf(PenColor));
+    DrawThinLine<uint32_t>(from - Origin, to - Origin, PixelOf(PenColor));
   }
 }
 
+QRect TQtCanvas::OnImage(const QRect& area) const {
+  return QRect((area.topLeft() - Origin) * Ratio, area.size() * Ratio);
+}
+
+bool TQtCanvas::Visible(const QRect& area) const { return OnImage(area).intersects(Image.rect()); }
+
 void TQtCanvas::Fill(const QRect& area, graph::TColor color) {
-  const QRect device(area.topLeft() * Ratio, area.size() * Ratio);
+  const QRect device = OnImage(area);
   if (Numbered) {
     FillDevice<uint8_t>(device, uint8_t(PixelOf(color)));
   } else {

@@ -25,13 +25,13 @@ int CanvasRatio(qreal devicePixelRatio);
 
 // A picture for TQtCanvas whose pixels are colour numbers of
 // graph::ColorTable, a byte each (a quarter of Format_RGB32's memory):
-// Format_Grayscale8 while it is drawn, `size` logical pixels at `ratio`;
-// null when memory is short.
+// Format_Grayscale8, `size` logical pixels at `ratio`; null when memory is
+// short.
 QImage NewNumberedPicture(QSize size, int ratio);
 
-// Such a picture, drawn, as the image it stands for: Format_Indexed8 with
-// the table's colours, the pixels not copied.
-void ColourNumberedPicture(QImage& picture);
+// The byte of `color` in such a picture: its number in graph::ColorTable, 0
+// for a colour not there.
+int ColorNumber(graph::TColor color);
 
 namespace qtcanvas_detail {
 // The painter over a canvas's image, begun before the canvas itself.
@@ -43,16 +43,17 @@ struct TImagePainter {
 
 class TQtCanvas : private qtcanvas_detail::TImagePainter, public TPainterCanvas {
  public:
-  // Draws on `image`, of Format_RGB32 or a numbered picture (colours
-  // outside the table are painted as number 0), which must outlive the
-  // canvas; the drawing is complete in the image once the canvas is
-  // destroyed.
-  explicit TQtCanvas(QImage& image);
+  // Draws on `image`, of Format_RGB32 or a numbered picture, which must
+  // outlive the canvas; the drawing is complete in the image once the
+  // canvas is destroyed. The image holds the part of the picture from its
+  // logical pixel `origin` on (a band of a larger picture).
+  explicit TQtCanvas(QImage& image, QPoint origin = QPoint());
 
  protected:
   void DrawLine(QPoint from, QPoint to) override;
   void Fill(const QRect& area, graph::TColor color) override;
   QColor PaintColor(graph::TColor color) const override;
+  bool Visible(const QRect& area) const override;
 
  private:
   template <typename Pixel>
@@ -62,7 +63,11 @@ class TQtCanvas : private qtcanvas_detail::TImagePainter, public TPainterCanvas 
   // What a pixel of `color` holds in the image.
   uint32_t PixelOf(graph::TColor color) const;
 
+  // The part of the image that `area` of the picture covers, in device pixels.
+  QRect OnImage(const QRect& area) const;
+
   QImage& Image;
+  QPoint Origin;
   uchar* Bits;
   qsizetype LineBytes;  // from one scanline to the next
   int Ratio;            // device pixels per logical pixel, across
