@@ -92,6 +92,18 @@ TEST_F(PictureFileTest, PngIsTheWindowsPictureAtItsScale) {
   }
 }
 
+// A wide picture is drawn in bands of a few scanlines: labels, bold curves
+// and the grid that cross from one band to the next are whole.
+TEST_F(PictureFileTest, BandsJoinWithoutASeam) {
+  for (int height : {97, 150}) {
+    doc.Graph->Resize(2000, int16_t(height));
+    for (bool mono : {false, true}) {
+      const QImage png = QImage::fromData(Saved("w.png", TPictureKind::Png, 1, mono), "PNG");
+      EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), Window(1, mono)) << height << (mono ? " mono" : "");
+    }
+  }
+}
+
 TEST_F(PictureFileTest, MonoPngIsTheClipboardsPicture) {
   const QImage png = QImage::fromData(Saved("m.png", TPictureKind::Png, 1, true), "PNG");
   EXPECT_EQ(png.depth(), 1);

@@ -121,4 +121,46 @@ TEST(PngFileTest, ResolutionIsKept) {
   EXPECT_EQ(read.dotsPerMeterY(), 2000);
 }
 
+// Runs shorter and longer than one copy can hold (258 bytes), runs that go
+// on into the next scanline, and bytes alone between them, at each depth.
+TEST(PngFileTest, RunsOfAnyLengthReadBack) {
+  for (int width : {1, 2, 3, 4, 5, 257, 258, 259, 260, 517, 2000, 5003}) {
+    for (int colours : {2, 4, 16, 200}) {
+      QImage picture(width, 4, QImage::Format_RGB32);
+      picture.fill(qRgb(255, 255, 255));
+      for (int x = width / 3; x < width; x += 7) picture.setPixel(x, 1, qRgb(x % colours, 0, 0));
+      for (int x = 0; x < width / 2; ++x) picture.setPixel(x, 2, qRgb(1, 0, 0));
+      const QByteArray png = EncodePng(picture);
+      ASSERT_EQ(Decoded(png), picture) << width << " wide, " << colours << " colours";
+    }
+  }
+}
+
+// The rows given one at a time make the same file as the picture would.
+TEST(PngFileTest, WriterTakesRowsOfColourNumbers) {
+  const QVector<QRgb> colours = {qRgb(0, 0, 128), qRgb(255, 255, 255), qRgb(255, 0, 128)};
+  const uint8_t number_of[256] = {0, 1, 2};
+  QImage expected(11, 3, QImage::Format_RGB32);
+  TPngWriter writer(expected.size(), colours, QSize(3780, 3780));
+  EXPECT_EQ(writer.Depth(), 2);
+  for (int y = 0; y < 3; ++y) {
+    uint8_t row[11];
+    for (int x = 0; x < 11; ++x) {
+      row[x] = uint8_t((x * y + x / 4) % 3);
+      expected.setPixel(x, y, colours[row[x]]);
+    }
+    writer.AddRow(row, number_of);
+  }
+  const QByteArray png = writer.Finish();
+  EXPECT_EQ(Decoded(png), expected);
+  EXPECT_EQ(QImage::fromData(png, "PNG").dotsPerMeterX(), 3780);
+}
+
+TEST(PngFileTest, WriterMakesNoFileBeforeItsLastRow) {
+  TPngWriter writer(QSize(4, 2), {qRgb(0, 0, 0)}, QSize());
+  const uint8_t zero[4] = {}, number_of[256] = {};
+  writer.AddRow(zero, number_of);
+  EXPECT_TRUE(writer.Finish().isEmpty());
+}
+
 }  // namespace
