@@ -26,18 +26,24 @@ std::vector<int> GridPixels(const TGraph& g, Real48 origin, Real48 step, Real48 
   return found;
 }
 
-// The pixels from p - 1 to p + 1 of every p of `centres` (increasing), as
-// runs [first, last] where they touch or overlap.
-std::vector<std::pair<int, int>> StrokeRuns(const std::vector<int>& centres) {
+// The pixels from p - reach to p + reach of every p of `centres`
+// (increasing), as runs [first, last] where they touch or overlap.
+std::vector<std::pair<int, int>> Runs(const std::vector<int>& centres, int reach) {
   std::vector<std::pair<int, int>> runs;
   for (int p : centres) {
-    if (!runs.empty() && p - 1 <= runs.back().second + 1) {
-      runs.back().second = p + 1;
+    if (!runs.empty() && p - reach <= runs.back().second + 1) {
+      runs.back().second = p + reach;
     } else {
-      runs.push_back({p - 1, p + 1});
+      runs.push_back({p - reach, p + reach});
     }
   }
   return runs;
+}
+
+// From (x1, y) to (x2, y), both painted, with a one-pixel pen.
+void Across(TCanvas& canvas, int x1, int x2, int y) {
+  canvas.MoveTo(x1, y);
+  canvas.LineTo(x2 + 1, y);
 }
 
 // The first line of a line grid: the multiple of the step next to lo,
@@ -61,17 +67,21 @@ void TGraph::DrawDotGrid(int16_t color, TCanvas& canvas) {
   const std::vector<int> columns =
       GridPixels(*this, AxisPosition(Xmin, Xmax), Xgrad, Xmin, Xmax, Width, ColumnOf(*this));
   const std::vector<int> rows = GridPixels(*this, AxisPosition(Ymin, Ymax), Ygrad, Ymin, Ymax, Height, RowOf(*this));
-  const std::vector<std::pair<int, int>> across = StrokeRuns(columns), down = StrokeRuns(rows);
+  const std::vector<std::pair<int, int>> across = Runs(columns, 1), down = Runs(rows, 1);
   for (int row : rows) {
-    for (auto [first, last] : across) {
-      canvas.MoveTo(first, row);
-      canvas.LineTo(last + 1, row);
-    }
+    for (auto [left, right] : across) Across(canvas, left, right, row);
   }
-  for (int column : columns) {
-    for (auto [first, last] : down) {
-      canvas.MoveTo(column, first);
-      canvas.LineTo(column, last + 1);
+  // The strokes down of neighbouring columns make a block, painted row by
+  // row: a line down crosses every row of the image's memory, and a grid a
+  // pixel apart at 8192 x 8192 took twice as long drawn that way.
+  for (auto [left, right] : Runs(columns, 0)) {
+    for (auto [top, bottom] : down) {
+      if (left < right) {
+        for (int y = top; y <= bottom; ++y) Across(canvas, left, right, y);
+      } else {
+        canvas.MoveTo(left, top);
+        canvas.LineTo(left, bottom + 1);
+      }
     }
   }
 }
