@@ -34,8 +34,8 @@ TEST_F(FrenchTest, ProgramCatalogueIsBuiltIn) {
 }
 
 // What Qt's catalogue has stays its own; what it leaves in English (the file
-// dialog's type of a folder, the edit fields' menu of control characters) is
-// the program's.
+// dialog's type of a folder, the edit fields' menu of control characters,
+// the print dialog's advanced page) is the program's.
 TEST_F(FrenchTest, QtTextsAndTheirGapsAreFrench) {
   const struct {
     const char *context, *text, *comment, *french;
@@ -45,6 +45,7 @@ TEST_F(FrenchTest, QtTextsAndTheirGapsAreFrench) {
       {"QAbstractFileIconProvider", "Folder", "All other platforms", "Dossier"},
       {"QAbstractFileIconProvider", "Drive", nullptr, "Lecteur"},
       {"QUnicodeControlCharacterMenu", "LRM Left-to-right mark", nullptr, "LRM Marque gauche-à-droite"},
+      {"QPrintPropertiesWidget", "Advanced", nullptr, "Avancé"},
   };
   for (const auto& c : cases) EXPECT_EQ(Tr(c.context, c.text, c.comment), QString::fromUtf8(c.french)) << c.text;
 }
