@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -33,13 +34,21 @@ constexpr int kDigits = 8;        // decimals of the numbers shown
 class TTypingLimit : public QValidator {
  public:
   explicit TTypingLimit(QLineEdit* field) : QValidator(field), previous_(field->text()) {
-    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { previous_ = text; });
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
+      previous_ = text;
+      held_.insert(text);
+    });
   }
-  // The program is about to set the text: taken whole, as no edit.
-  void Expect(const QString& text) { previous_ = text; }
+  // The program is about to set the text (which clears the field's undo
+  // history): taken whole, as no edit.
+  void Expect(const QString& text) {
+    previous_ = text;
+    held_ = {text};
+  }
 
   State validate(QString& input, int& pos) const override {
-    if (input.size() <= kTypedLength) return Acceptable;
+    // A text the field held before comes back whole (an undo, a redo).
+    if (input.size() <= kTypedLength || held_.contains(input)) return Acceptable;
     // The edit replaced input[kept_front, size - kept_back) of the text before it.
     const qsizetype most = std::min(input.size(), previous_.size());
     qsizetype kept_front = 0, kept_back = 0;
@@ -58,6 +67,7 @@ class TTypingLimit : public QValidator {
 
  private:
   QString previous_;
+  QSet<QString> held_;
 };
 
 QString RealText(arith::Real48 value) {

@@ -133,6 +133,9 @@ TEST_F(ConfigDialTest, LongTextFromTheProgramStaysWholeButTypingCannotLengthenIt
   Dial.InputXmin->selectAll();
   QTest::keyClicks(Dial.InputXmin, "123456789");
   EXPECT_EQ(Dial.InputXmin->text(), "12345678");
+  // Undoing the typing brings the program's text back whole.
+  while (Dial.InputXmin->isUndoAvailable() && Dial.InputXmin->text() != scientific) Dial.InputXmin->undo();
+  EXPECT_EQ(Dial.InputXmin->text(), scientific);
 }
 
 TEST_F(ConfigDialTest, LoadFillsFieldsFromTheState) {
