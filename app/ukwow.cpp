@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
@@ -360,9 +361,14 @@ bool TFormKwo::FormKeyDown(int key) {
 }
 
 void TFormKwo::showEvent(QShowEvent* event) {
-  // Decoding the icon's pictures is left to a window that is seen: an
-  // exported picture never shows it.
-  if (windowIcon().isNull()) setWindowIcon(KwoIcon());
+  // Decoding the icon's pictures is left to a window that is seen (an
+  // exported picture never shows it), and to the moment after it is sent to
+  // the screen: the show event comes before, and the start need not wait.
+  if (windowIcon().isNull()) {
+    QTimer::singleShot(0, this, [this] {
+      if (windowIcon().isNull()) setWindowIcon(KwoIcon());
+    });
+  }
   QMainWindow::showEvent(event);
 }
 
