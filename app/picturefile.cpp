@@ -149,7 +149,7 @@ class TRecordingCanvas : public graph::TCanvas {
 };
 
 // Each band of a PNG picture holds about this many bytes.
-constexpr qsizetype kBandBytes = qsizetype(64) << 10;
+constexpr qsizetype kBandBytes = qsizetype(256) << 10;
 
 // The picture is drawn and encoded a band of scanlines at a time, a byte a
 // pixel: the whole never needs memory of its own.

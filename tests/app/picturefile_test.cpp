@@ -92,10 +92,10 @@ TEST_F(PictureFileTest, PngIsTheWindowsPictureAtItsScale) {
   }
 }
 
-// A wide picture is drawn in bands of a few scanlines: labels, bold curves
+// A wide picture is drawn in bands of scanlines: labels, bold curves
 // and the grid that cross from one band to the next are whole.
 TEST_F(PictureFileTest, BandsJoinWithoutASeam) {
-  for (int height : {97, 150}) {
+  for (int height : {150, 300}) {
     doc.Graph->Resize(2000, int16_t(height));
     for (bool mono : {false, true}) {
       const QImage png = QImage::fromData(Saved("w.png", TPictureKind::Png, 1, mono), "PNG");
