@@ -1,9 +1,8 @@
-// Memory for large buffers that are written whole soon after they are made:
-// pictures and the rows of their PNG files. Fresh memory costs a page fault
-// at the first write of each 4 KB page, more than the write itself (a
-// 1920 x 1080 picture took longer to fault in than to draw); this memory is
-// aligned on and advised for the kernel's 2 MB pages, so that where the
-// kernel allows it one fault maps 512 pages.
+// Memory for pictures, written whole soon after they are made. Fresh memory
+// costs a page fault at the first write of each 4 KB page, more than the
+// write itself (a 1920 x 1080 picture took longer to fault in than to
+// draw); this memory is aligned on and advised for the kernel's 2 MB pages,
+// so that where the kernel allows it one fault maps 512 pages.
 #ifndef KWO_APP_LARGEMEMORY_H_
 #define KWO_APP_LARGEMEMORY_H_
 
@@ -11,24 +10,10 @@
 #include <QSize>
 
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 
 // `bytes` of uninitialised memory, released with std::free; null when memory
 // is short.
 void* AllocateLarge(std::size_t bytes);
-
-struct TFreeLarge {
-  void operator()(void* memory) const { std::free(memory); }
-};
-template <typename T>
-using TLargeArray = std::unique_ptr<T[], TFreeLarge>;
-
-// An array of `count` uninitialised T; null when memory is short.
-template <typename T>
-TLargeArray<T> NewLargeArray(std::size_t count) {
-  return TLargeArray<T>(static_cast<T*>(AllocateLarge(count * sizeof(T))));
-}
 
 // An image of `size` in such memory, of Format_RGB32 or another format of
 // whole bytes per pixel, its pixels uninitialised; a null image when memory

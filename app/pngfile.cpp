@@ -330,8 +330,6 @@ TPngWriter::TPngWriter(QSize size, const QVector<QRgb>& colours, QSize dotsPerMe
 
 TPngWriter::~TPngWriter() = default;
 
-int TPngWriter::Depth() const { return State->Depth; }
-
 uint8_t* TPngWriter::Row() {
   std::fill(State->Row.begin(), State->Row.end(), 0);
   return State->Row.data() + 1;

@@ -32,10 +32,9 @@ class TPngWriter {
   TPngWriter(const TPngWriter&) = delete;
   TPngWriter& operator=(const TPngWriter&) = delete;
 
-  // Bits per pixel: 1, 2, 4 or 8, the fewest that number the colours.
-  int Depth() const;
-  // The next scanline's bytes, zeroed, for its colour numbers packed Depth
-  // bits each, most significant first; EndRow adds them.
+  // The next scanline's bytes, zeroed, for its colour numbers packed in the
+  // fewest bits that number the colours (1, 2, 4 or 8), most significant
+  // first; EndRow adds them.
   uint8_t* Row();
   void EndRow();
   // The next scanline from a byte per pixel: pixel byte b has colour number

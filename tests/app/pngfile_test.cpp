@@ -142,7 +142,6 @@ TEST(PngFileTest, WriterTakesRowsOfColourNumbers) {
   const uint8_t number_of[256] = {0, 1, 2};
   QImage expected(11, 3, QImage::Format_RGB32);
   TPngWriter writer(expected.size(), colours, QSize(3780, 3780));
-  EXPECT_EQ(writer.Depth(), 2);
   for (int y = 0; y < 3; ++y) {
     uint8_t row[11];
     for (int x = 0; x < 11; ++x) {
@@ -152,6 +151,7 @@ TEST(PngFileTest, WriterTakesRowsOfColourNumbers) {
     writer.AddRow(row, number_of);
   }
   const QByteArray png = writer.Finish();
+  EXPECT_EQ(BitDepth(png), 2);
   EXPECT_EQ(Decoded(png), expected);
   EXPECT_EQ(QImage::fromData(png, "PNG").dotsPerMeterX(), 3780);
 }
