@@ -10,17 +10,7 @@ set -euo pipefail
 
 kwo=$1
 out=$2
-
-if [ "${3:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool xclip identify; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  rm -rf "$out"
-  mkdir -p "$out"
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$kwo" "$out" --inside
-fi
-
-source "$(dirname "$0")/xwindow.sh"
+source "$(dirname "$0")/xwindow.sh" "$@" -- xdotool xclip identify
 
 # Y1 = 2X, x from 0 in steps of 1 (the x graduation).
 doc="$out/copy.kwo"

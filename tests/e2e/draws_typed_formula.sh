@@ -9,22 +9,13 @@ set -euo pipefail
 
 kwo=$1
 out=$2
-
-if [ "${3:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  mkdir -p "$out"
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$kwo" "$out" --inside
-fi
+source "$(dirname "$0")/xwindow.sh" "$@" -- xdotool import convert
 
 shot="$out/kwo-e2e.png"
 rm -f "$shot"
 "$kwo" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-
-source "$(dirname "$0")/xwindow.sh"
 
 window KWO >/dev/null
 xdotool key ctrl+d

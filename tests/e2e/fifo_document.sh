@@ -10,14 +10,7 @@ set -euo pipefail
 
 kwo=$1
 out=$2
-
-if [ "${3:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  mkdir -p "$out"
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$kwo" "$out" --inside
-fi
+source "$(dirname "$0")/xwindow.sh" "$@" -- xdotool
 
 fifo="$out/fifo.kwo"
 rm -f "$fifo"
@@ -26,8 +19,6 @@ mkfifo "$fifo"
 pid=$!
 # Whatever waits on the FIFO is freed when the test ends.
 trap 'kill "$pid" 2>/dev/null || true; exec 3<>"$fifo"; rm -f "$fifo"' EXIT
-
-source "$(dirname "$0")/xwindow.sh"
 
 window KWO >/dev/null
 xdotool key alt+f s

@@ -1,5 +1,26 @@
-# Window helpers for the end-to-end tests, sourced by them (there is no
-# window manager on the virtual X server, so the tests give the focus).
+# The start of every end-to-end test and its window helpers. Each test is a
+# script run as `<script> <kwo binary> <work folder>` that begins with
+#   source "<this file>" "$@" -- <the X tools it needs>
+# Run so, it checks the tools (exit 77, skipped, when one is missing), makes
+# the work folder afresh and runs itself again under a virtual X server of
+# its own, with --inside; there the source returns and the test goes on.
+# There is no window manager on that server, so the tests give the focus.
+
+e2e_args=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  e2e_args+=("$1")
+  shift
+done
+[ $# -gt 0 ] && shift
+if [ "${e2e_args[2]:-}" != "--inside" ]; then
+  for tool in xvfb-run "$@"; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+  done
+  rm -rf "${e2e_args[1]}"
+  mkdir -p "${e2e_args[1]}"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "${e2e_args[0]}" "${e2e_args[1]}" --inside
+fi
+unset e2e_args
 
 # Ids of the visible windows titled exactly $1. A window that vanishes while
 # xdotool looks at it (a dialog building its parts) fails that one look only.

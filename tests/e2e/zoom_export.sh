@@ -11,17 +11,7 @@ set -euo pipefail
 
 kwo=$1
 out=$2
-
-if [ "${3:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool import convert identify compare pdfinfo pdftoppm; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  rm -rf "$out"
-  mkdir -p "$out"
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$kwo" "$out" --inside
-fi
-
-source "$(dirname "$0")/xwindow.sh"
+source "$(dirname "$0")/xwindow.sh" "$@" -- xdotool import convert identify compare pdfinfo pdftoppm
 
 # Types file name $2 into the save dialog titled $1 and waits for it to close.
 save_through() {

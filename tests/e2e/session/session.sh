@@ -12,17 +12,7 @@ set -euo pipefail
 
 kwo=$1
 out=$2
-
-if [ "${3:-}" != "--inside" ]; then
-  for tool in xvfb-run xdotool xclip import convert identify compare; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-  done
-  rm -rf "$out"
-  mkdir -p "$out"
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$kwo" "$out" --inside
-fi
-
-source "$(dirname "$0")/../xwindow.sh"
+source "$(dirname "$0")/../xwindow.sh" "$@" -- xdotool xclip import convert identify compare
 
 # Number of pixels of colour $2 (#rrggbb) in image $1.
 pixels() {
