@@ -1,8 +1,6 @@
 // The document loader without a window: random bytes as the text of a .kwo
 // file, loaded into a curve document, drawn in colour and as the picture copy
-// draws it (black on white), on a small surface. Saving it, loading that file and saving again
-// must keep the formulas, graduations and options (bounds written with 8
-// decimals may be widened when they load equal).
+// draws it (black on white) on a small surface, and saved (saved_document.h).
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,6 +15,7 @@
 #include "engine_calls.h"
 #include "inifile.h"
 #include "qtcanvas.h"
+#include "saved_document.h"
 #include "scratch.h"
 
 namespace {
@@ -26,9 +25,6 @@ using fuzz::Require;
 // Large enough for the ticks, labels and grids to fall in several places;
 // the cost of a drawing grows with its surface.
 constexpr int16_t kWidth = 48, kHeight = 32;
-
-// The keys that a save, a load and a save again must keep.
-const char* const kKeptKeys[] = {"y1", "y2", "y3", "y4", "xgrad", "ygrad", "points", "quadrillage", "couleurs", "trait gras"};
 
 // A document as the program starts one, errors shown nowhere.
 class TQuietDocument : public TCurveDocument {
@@ -49,37 +45,24 @@ void Draw(TCurveDocument& doc) {
   Require(doc.Graph->ColorOn == colours, "the picture copy gives the colours back");
 }
 
-// Saved to path, which does not exist yet: a file there would keep its other
-// lines.
-TIniDocument Saved(TCurveDocument& doc, const QString& path) {
-  Require(SaveDocument(doc, path), "the document can be saved");
-  TIniDocument saved;
-  Require(saved.LoadFile(path), "the saved document can be read");
-  return saved;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   new QGuiApplication(*argc, *argv);  // lives as long as the process: the canvas needs its fonts
-  for (const char* name : {"first.kwo", "second.kwo"}) QFile::remove(fuzz::ScratchPath(name));  // left by a crash
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString first = fuzz::ScratchPath("first.kwo"), second = fuzz::ScratchPath("second.kwo");
+  static const QString first = fuzz::ScratchPath("first.kwo"), second = fuzz::ScratchPath("second.kwo");
   TQuietDocument doc;
   LoadDocument(doc, TIniDocument(std::string(reinterpret_cast<const char*>(data), size)));
   Draw(doc);
 
-  TIniDocument saved = Saved(doc, first);
+  TIniDocument saved = fuzz::Saved(doc, first);
   TQuietDocument reloaded;
   LoadDocument(reloaded, saved);
-  TIniDocument again = Saved(reloaded, second);
-  for (const char* key : kKeptKeys) {
-    Require(again.Read("kwo", key, "\x01") == saved.Read("kwo", key, "\x01"), "a saved document loads as saved");
-  }
+  fuzz::RequireKeptKeys(saved, fuzz::Saved(reloaded, second));
   for (const QString& path : {first, second}) QFile::remove(path);
   return 0;
 }

@@ -1,10 +1,8 @@
 // The document loader through the main window, slower than document_fuzz
 // but reaching what only the window has: random bytes as a .kwo file, opened
 // as the open command opens one (the file read, the view refreshed), then
-// drawn as the picture copy draws it and shown as a table. Saving it, loading
-// that file and saving again must keep the formulas, graduations and options
-// (bounds written with 8 decimals may be widened when they load equal). No
-// window is shown.
+// drawn as the picture copy draws it and shown as a table, and saved
+// (saved_document.h). No window is shown.
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -17,6 +15,7 @@
 #include "document.h"
 #include "engine_calls.h"
 #include "inifile.h"
+#include "saved_document.h"
 #include "scratch.h"
 #include "ukwow.h"
 
@@ -30,17 +29,6 @@ void WriteFile(const QString& path, const uint8_t* data, size_t size) {
   QFile file(path);
   Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the input file can be written");
   file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-}
-
-// The keys that a save, a load and a save again must keep.
-const char* const kKeptKeys[] = {"y1", "y2", "y3", "y4", "xgrad", "ygrad", "points", "quadrillage", "couleurs", "trait gras"};
-
-TIniDocument Saved(const QString& path) {
-  QFile::remove(path);
-  Require(SaveDocument(*form, path), "the document can be saved");
-  TIniDocument saved;
-  Require(saved.LoadFile(path), "the saved document can be read");
-  return saved;
 }
 
 }  // namespace
@@ -63,12 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "the picture has the graph's size");
   form->FillTable();
 
-  TIniDocument saved = Saved(first);
+  TIniDocument saved = fuzz::Saved(*form, first);
   LoadDocument(*form, first);
-  TIniDocument again = Saved(second);
-  for (const char* key : kKeptKeys) {
-    Require(again.Read("kwo", key, "\x01") == saved.Read("kwo", key, "\x01"), "a saved document loads as saved");
-  }
+  fuzz::RequireKeptKeys(saved, fuzz::Saved(*form, second));
   for (const QString& path : {input, first, second}) QFile::remove(path);
   return 0;
 }

@@ -4,9 +4,10 @@
 // The input is a script of lines. A line that does not begin with '#' is a
 // formula, taken as the program takes a slot's text (a new handle, X defined,
 // COMPILE, evaluated across a range of x, destroyed); an empty one, like an
-// empty slot, makes no call, and those after the fourth are left out. CALC
-// has its own line: each engine call costs a symbol table, and one more on
-// every formula halved the inputs a second.
+// empty slot, makes no call, and those after the fourth are left out, as
+// are the lines after the 64th. CALC has its own line: each engine call
+// costs a symbol table, and one more on every formula halved the inputs a
+// second.
 // A line "#<op><argument>" makes one call on the current handle:
 //   #n  CREATEFORMULE           #h<int>  the current handle is <int>
 //   #c<text> COMPILE            #v<name>=<value> DEFVAR
@@ -129,9 +130,11 @@ const std::vector<Real48>& Samples() {
   return samples;
 }
 
-// Formula lines taken from one input, as many as a document has slots: each
-// costs a symbol table, and longer scripts ran too few inputs a second.
-constexpr int kSlots = 4;
+// Formula lines taken from one input, as many as a document has slots, and
+// lines in all, enough to fill the 50 handles: each formula, CREATEFORMULE
+// and CALC costs a symbol table, and longer scripts ran too few inputs a
+// second.
+constexpr int kSlots = 4, kMaxLines = 64;
 
 // A slot's text as the program compiles and draws it.
 void ProgramFormula(TSlots& slots, std::string_view text) {
@@ -189,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TSlots slots;
   FormulaHandle current = 0;
   int formulas = 0;
-  while (!script.empty()) {
+  for (int lines = 0; lines < kMaxLines && !script.empty(); ++lines) {
     size_t end = script.find('\n');
     std::string_view line = script.substr(0, end);
     script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);

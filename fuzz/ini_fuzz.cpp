@@ -127,6 +127,10 @@ void CheckRoundTrip(const TIniDocument& ini, bool through_file) {
   QFile::remove(path);
 }
 
+// Writes made on one text: each is checked over the whole text, and inputs
+// of hundreds of tiny writes ran a thousand inputs a second.
+constexpr int kMaxWrites = 16;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -135,13 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TIniDocument ini(input.ConsumeRandomLengthString(4096));
   std::map<std::pair<std::string, std::string>, std::string> written;
   std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> names;
-  while (input.remaining_bytes() > 0) {
+  std::string before = ini.Bytes();
+  for (int writes = 0; writes < kMaxWrites && input.remaining_bytes() > 0; ++writes) {
     std::string section = input.ConsumeBool() ? "kwo" : Cleaned(input.ConsumeRandomLengthString(16), true);
     std::string key = Cleaned(input.ConsumeRandomLengthString(16), true);
     std::string value = Cleaned(input.ConsumeRandomLengthString(300), false);
-    std::string before = ini.Bytes();
     ini.Write(section, key, value);
-    CheckOneWrite(before, ini.Bytes(), section, key + "=" + value);
+    std::string after = ini.Bytes();
+    CheckOneWrite(before, after, section, key + "=" + value);
+    before = std::move(after);
     std::pair<std::string, std::string> id{Lower(section), Lower(key)};
     written[id] = value.substr(0, TIniDocument::kMaxValue);
     names[id] = {section, key};
