@@ -112,6 +112,10 @@ TSymbol* TSymbolTable::Added(std::string_view name, TSymbolKind kind, TPayload p
   char buffer[kNameLength];
   std::string_view folded = SignificantFolded(name, buffer);
   if (!BeginsWithCapital(folded)) return nullptr;
+  return Appended(folded, kind, payload);
+}
+
+TSymbol* TSymbolTable::Appended(std::string_view folded, TSymbolKind kind, TPayload payload) {
   try {
     auto entry = std::make_unique<TSymbol>();
     entry->Name = std::string(folded);
@@ -148,9 +152,11 @@ TSymbol* TSymbolTable::DefineVariable(std::string_view name, Real48 value) {
   return Added(folded, skVariable, TPayload{value});  // null: a refused name is ignored
 }
 
+// Every formula and every CALC makes one: the names are given folded, so
+// that none is folded or checked again.
 std::unique_ptr<TSymbolTable> NewStandardTable() {
   struct Builtin {
-    const char* Name;
+    std::string_view Name;
     arith::TUnaryFunc Routine;
   };
   static constexpr Builtin kBuiltins[] = {
@@ -163,9 +169,13 @@ std::unique_ptr<TSymbolTable> NewStandardTable() {
   };
   std::unique_ptr<TSymbolTable> table(new (std::nothrow) TSymbolTable);
   if (!table) return nullptr;
-  table->AddConstant("PI", arith::PiValue());
-  for (const Builtin& builtin : kBuiltins) table->AddFunction(builtin.Name, builtin.Routine);
-  return table;
+  // A table short of a name would compile its formulas differently: without
+  // the memory for every entry there is no table.
+  bool complete = table->Appended("PI", skConstant, TPayload{arith::PiValue()}) != nullptr;
+  for (const Builtin& builtin : kBuiltins) {
+    complete = complete && table->Appended(builtin.Name, skFunction, TPayload{Real48(), builtin.Routine}) != nullptr;
+  }
+  return complete ? std::move(table) : nullptr;
 }
 
 }  // namespace zorvel

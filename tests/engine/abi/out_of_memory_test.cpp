@@ -15,10 +15,12 @@ namespace {
 // Allocations still allowed before one fails; negative: none fails.
 int allocations_left = -1;
 bool allocation_refused = false;
+bool refuse_one = false;  // only that allocation fails, not those after it
 
-void FailAfter(int allocations) {
+void FailAfter(int allocations, bool only_one = false) {
   allocations_left = allocations;
   allocation_refused = false;
+  refuse_one = only_one;
 }
 
 }  // namespace
@@ -26,6 +28,7 @@ void FailAfter(int allocations) {
 void* operator new(std::size_t size) {
   if (allocations_left == 0) {
     allocation_refused = true;
+    if (refuse_one) allocations_left = -1;
     throw std::bad_alloc();
   }
   if (allocations_left > 0) --allocations_left;
@@ -130,6 +133,27 @@ TEST(OutOfMemoryTest, EveryRefusedAllocationGivesAFixedFailure) {
   FormulaHandle handle = Zorvel().CreateFormule();
   EXPECT_EQ(handle, 1);  // every run gave its slot back
   Zorvel().DestroyFormul(&handle);
+}
+
+// A single refused allocation, the later ones granted: CALC names only
+// built-in words, so it computes or runs out of memory, and never finds a
+// word missing.
+TEST(OutOfMemoryTest, CalcNeverLosesABuiltInWord) {
+  static const ShortText calc("2*PI+RAC(4)+ARGTH(0)");
+  int refusals = 0;
+  for (int allowed = 0; allowed < kMaxAllocations; ++allowed) {
+    ZBool failed = 0;
+    uint8_t error[256] = {};
+    FailAfter(allowed, true);
+    Zorvel().Calc(calc.get(), &failed);
+    Zorvel().GetCalcErrorMsg(error);
+    bool refused = allocation_refused;
+    FailAfter(-1);
+    if (!refused) break;
+    ++refusals;
+    EXPECT_EQ(TextOf(error), failed ? kOutOfMemory : "R.A.S") << allowed;
+  }
+  EXPECT_GT(refusals, 0);
 }
 
 // The program gives every point's x by DEFVAR and then evaluates: neither
