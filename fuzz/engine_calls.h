@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,10 @@ inline void Require(bool ok, const char* what) {
 class TShortString {
  public:
   explicit TShortString(std::string_view text) {
+    // memcpy and memset: a loop's every byte goes through the fuzzer's comparison hooks.
     size_t n = text.size() < 255 ? text.size() : 255;
     bytes_[0] = static_cast<uint8_t>(n);
-    for (size_t i = 0; i < n; ++i) bytes_[i + 1] = static_cast<uint8_t>(text[i]);
+    std::memcpy(bytes_ + 1, text.data(), n);
   }
   const uint8_t* data() const { return bytes_; }
 
@@ -39,9 +41,7 @@ class TShortString {
 // so that a length byte left unwritten shows.
 class TResultText {
  public:
-  TResultText() {
-    for (uint8_t& b : bytes_) b = 0xA5;
-  }
+  TResultText() { std::memset(bytes_, 0xA5, sizeof bytes_); }
   uint8_t* data() { return bytes_; }
   std::string Text() const { return std::string(reinterpret_cast<const char*>(bytes_ + 1), bytes_[0]); }
 

@@ -23,31 +23,30 @@ namespace {
 
 using fuzz::Require;
 
-// A line of a text, as views into it: the checks run after every write, on
+// A line of a text, as offsets into it: the checks run after every write, on
 // the whole text, and copying each line cost more than the writes themselves.
 struct TLine {
-  std::string_view Text, End;
+  size_t Start, Length, EndLength;
 };
 
 // A line ends at LF, at CR LF, or at a CR alone. The next CR and the next LF
 // are each searched for only once passed (find_first_of looks for both at
-// every byte).
-std::vector<TLine> Lines(std::string_view bytes) {
-  std::vector<TLine> lines;
+// every byte). lines keeps its memory from one text to the next.
+void SplitLines(std::string_view bytes, std::vector<TLine>& lines) {
+  lines.clear();
   size_t start = 0, cr = bytes.find('\r'), lf = bytes.find('\n');
   while (start < bytes.size()) {
     if (cr < start) cr = bytes.find('\r', start);
     if (lf < start) lf = bytes.find('\n', start);
     const size_t end = std::min(cr, lf);
     if (end == std::string_view::npos) {
-      lines.push_back({bytes.substr(start), {}});
+      lines.push_back({start, bytes.size() - start, 0});
       break;
     }
     const size_t next = bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
-    lines.push_back({bytes.substr(start, end - start), bytes.substr(end, next - end)});
+    lines.push_back({start, end - start, next - end});
     start = next;
   }
-  return lines;
 }
 
 // A name or value as the document writes them: no line end, no blank at
@@ -72,47 +71,85 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Whether a line of the text before a write is still there after it, byte
-// for byte; a last line without a line end may have gained one.
-bool Kept(const TLine& before, const TLine& after, bool last) {
-  if (before.Text != after.Text) return false;
-  return before.End == after.End || (last && before.End.empty());
+// The lines of the texts around each write: those after one write are those
+// before the next, split once.
+class TWriteCheck {
+ public:
+  void Start() { OldSplit = false; }
+  // The write of key=value in section changed before into after by replacing
+  // one line, inserting the key line, or appending the section and the key
+  // line; every other line stays byte for byte.
+  void Check(std::string_view before, std::string_view after, const std::string& section,
+             const std::string& key_line);
+
+ private:
+  // Whether line i of the text before is line j after, byte for byte; a last
+  // line without a line end may have gained one.
+  bool Kept(size_t i, size_t j) const;
+  void Report(size_t prefix, size_t suffix, const std::string& section, const std::string& key_line) const;
+
+  std::string_view Before, After;
+  std::vector<TLine> Old, New;
+  bool OldSplit = false, OldMarked = false;  // Old holds before's lines, with or without the mark
+};
+
+std::string_view TextOf(std::string_view bytes, const TLine& line) { return bytes.substr(line.Start, line.Length); }
+
+std::string_view EndOf(std::string_view bytes, const TLine& line) {
+  return bytes.substr(line.Start + line.Length, line.EndLength);
 }
 
-// The write of key=value in section changed before into after by replacing
-// one line, inserting the key line, or appending the section and the key
-// line; every other line stays byte for byte.
-void CheckOneWrite(std::string_view before, std::string_view after, const std::string& section,
-                   const std::string& key_line) {
+bool TWriteCheck::Kept(size_t i, size_t j) const {
+  if (TextOf(Before, Old[i]) != TextOf(After, New[j])) return false;
+  return EndOf(Before, Old[i]) == EndOf(After, New[j]) || (i + 1 == Old.size() && Old[i].EndLength == 0);
+}
+
+bool IsHeader(std::string_view line, const std::string& section) {
+  return line.size() == section.size() + 2 && line.front() == '[' && line.back() == ']' &&
+         line.substr(1, section.size()) == section;
+}
+
+void TWriteCheck::Check(std::string_view before, std::string_view after, const std::string& section,
+                        const std::string& key_line) {
   // A byte order mark at the start stays there, before every line.
   static constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  if (before.substr(0, kMark.size()) == kMark) {
+  const bool marked = before.substr(0, kMark.size()) == kMark;
+  if (marked) {
     Require(after.substr(0, kMark.size()) == kMark, "a write keeps the byte order mark");
     before.remove_prefix(kMark.size());
     after.remove_prefix(kMark.size());
   }
-  std::vector<TLine> old_lines = Lines(before), new_lines = Lines(after);
-  const size_t n = old_lines.size(), m = new_lines.size();
+  Before = before;
+  After = after;
+  if (!OldSplit || marked != OldMarked) SplitLines(before, Old);
+  SplitLines(after, New);
+  const size_t n = Old.size(), m = New.size();
   size_t prefix = 0;
-  while (prefix < n && prefix < m && Kept(old_lines[prefix], new_lines[prefix], prefix + 1 == n)) ++prefix;
+  while (prefix < n && prefix < m && Kept(prefix, prefix)) ++prefix;
   size_t suffix = 0;
-  while (suffix < n - prefix && suffix < m - prefix &&
-         Kept(old_lines[n - 1 - suffix], new_lines[m - 1 - suffix], suffix == 0)) {
-    ++suffix;
-  }
-  using TTexts = std::vector<std::string_view>;
-  TTexts removed, added;
-  for (size_t i = prefix; i < n - suffix; ++i) removed.push_back(old_lines[i].Text);
-  for (size_t i = prefix; i < m - suffix; ++i) added.push_back(new_lines[i].Text);
-  const std::string header = "[" + section + "]";
-  bool replaced = removed.size() == 1 && added == TTexts{key_line};
-  bool inserted = removed.empty() && (added.empty() || added == TTexts{key_line} || added == TTexts{header, key_line});
-  if (!replaced && !inserted) {
-    for (std::string_view line : removed) std::fprintf(stderr, "removed: [%.*s]\n", int(line.size()), line.data());
-    for (std::string_view line : added) std::fprintf(stderr, "added:   [%.*s]\n", int(line.size()), line.data());
-    std::fprintf(stderr, "writing [%s] in section [%s]\n", key_line.c_str(), section.c_str());
-  }
+  while (suffix < n - prefix && suffix < m - prefix && Kept(n - 1 - suffix, m - 1 - suffix)) ++suffix;
+  const size_t removed = n - prefix - suffix, added = m - prefix - suffix;
+  auto added_line = [&](size_t k) { return TextOf(after, New[prefix + k]); };
+  bool replaced = removed == 1 && added == 1 && added_line(0) == key_line;
+  bool inserted = removed == 0 && (added == 0 || (added == 1 && added_line(0) == key_line) ||
+                                   (added == 2 && IsHeader(added_line(0), section) && added_line(1) == key_line));
+  if (!replaced && !inserted) Report(prefix, suffix, section, key_line);
   Require(replaced || inserted, "a write changes only its own line");
+  Old.swap(New);
+  OldSplit = true;
+  OldMarked = marked;
+}
+
+void TWriteCheck::Report(size_t prefix, size_t suffix, const std::string& section, const std::string& key_line) const {
+  auto print = [](const char* what, std::string_view bytes, const std::vector<TLine>& lines, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      std::string_view line = TextOf(bytes, lines[i]);
+      std::fprintf(stderr, "%s[%.*s]\n", what, int(line.size()), line.data());
+    }
+  };
+  print("removed: ", Before, Old, prefix, Old.size() - suffix);
+  print("added:   ", After, New, prefix, New.size() - suffix);
+  std::fprintf(stderr, "writing [%s] in section [%s]\n", key_line.c_str(), section.c_str());
 }
 
 // The text reads back as itself from its bytes, and from a file (which is
@@ -137,8 +174,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const bool through_file = input.ConsumeIntegral<uint8_t>() < 16;
   TIniDocument ini(input.ConsumeRandomLengthString(4096));
-  std::map<std::pair<std::string, std::string>, std::string> written;
-  std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> names;
+  // Each key written, as its folded names: the value last written and the names as written.
+  struct TWritten {
+    std::string Value, Section, Key;
+  };
+  std::map<std::pair<std::string, std::string>, TWritten> written;
+  static TWriteCheck check;
+  check.Start();
   std::string before = ini.Bytes();
   for (int writes = 0; writes < kMaxWrites && input.remaining_bytes() > 0; ++writes) {
     std::string section = input.ConsumeBool() ? "kwo" : Cleaned(input.ConsumeRandomLengthString(16), true);
@@ -146,16 +188,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string value = Cleaned(input.ConsumeRandomLengthString(300), false);
     ini.Write(section, key, value);
     std::string after = ini.Bytes();
-    CheckOneWrite(before, after, section, key + "=" + value);
-    before = std::move(after);
-    std::pair<std::string, std::string> id{Lower(section), Lower(key)};
-    written[id] = value.substr(0, TIniDocument::kMaxValue);
-    names[id] = {section, key};
+    check.Check(before, after, section, key + "=" + value);
+    before.swap(after);
+    value.resize(std::min(value.size(), TIniDocument::kMaxValue));
+    written[{Lower(section), Lower(key)}] = {std::move(value), std::move(section), std::move(key)};
   }
   CheckRoundTrip(ini, through_file);
-  for (const auto& [id, value] : written) {
-    const auto& [section, key] = names[id];
-    Require(ini.Read(Lower(section), Lower(key), "\x01") == value, "a written value reads back");
+  for (const auto& [id, last] : written) {
+    Require(ini.Read(Lower(last.Section), Lower(last.Key), "\x01") == last.Value, "a written value reads back");
   }
   return 0;
 }
