@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -52,14 +53,21 @@ int ReadOpened(int fd, qint64 maxSize, std::string& bytes) {
   struct stat info {};
   if (gCalls.FstatAt(fd, "", &info, AT_EMPTY_PATH) != 0) return Errno();
   if (!S_ISREG(info.st_mode)) return kNotRegularFile;
-  char buffer[1 << 16];
+  // Straight into bytes, sized by the file and grown if it grows: no buffer
+  // on the stack, which the sanitizers' builds pay for at every read.
+  const size_t limit = static_cast<size_t>(maxSize) + 1;  // one byte more shows a file too large
+  bytes.resize(std::min(std::max<size_t>(static_cast<size_t>(info.st_size), 4095) + 1, limit));
+  size_t used = 0;
   for (;;) {
-    const ssize_t got = gCalls.Read(fd, buffer, sizeof buffer);
+    if (used == bytes.size()) bytes.resize(std::min(2 * bytes.size(), limit));
+    const ssize_t got = gCalls.Read(fd, &bytes[used], bytes.size() - used);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Errno();
-    if (got == 0) return 0;
-    bytes.append(buffer, static_cast<size_t>(got));
-    if (static_cast<qint64>(bytes.size()) > maxSize) return EFBIG;
+    used += static_cast<size_t>(got);
+    if (got == 0 || used > static_cast<size_t>(maxSize)) {
+      bytes.resize(used);
+      return got == 0 ? 0 : EFBIG;
+    }
   }
 }
 

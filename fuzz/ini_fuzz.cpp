@@ -93,10 +93,14 @@ class TWriteCheck {
   bool OldSplit = false, OldMarked = false;  // Old holds before's lines, with or without the mark
 };
 
-std::string_view TextOf(std::string_view bytes, const TLine& line) { return bytes.substr(line.Start, line.Length); }
+// Without substr's range check: the offsets are the text's own, and that
+// check went through the comparison hooks at every line.
+std::string_view TextOf(std::string_view bytes, const TLine& line) {
+  return std::string_view(bytes.data() + line.Start, line.Length);
+}
 
 std::string_view EndOf(std::string_view bytes, const TLine& line) {
-  return bytes.substr(line.Start + line.Length, line.EndLength);
+  return std::string_view(bytes.data() + line.Start + line.Length, line.EndLength);
 }
 
 bool TWriteCheck::Kept(size_t i, size_t j) const {
@@ -152,15 +156,16 @@ void TWriteCheck::Report(size_t prefix, size_t suffix, const std::string& sectio
   std::fprintf(stderr, "writing [%s] in section [%s]\n", key_line.c_str(), section.c_str());
 }
 
-// The text reads back as itself from its bytes, and from a file (which is
-// slower: the save syncs it).
-void CheckRoundTrip(const TIniDocument& ini, bool through_file) {
-  Require(TIniDocument(ini.Bytes()).Bytes() == ini.Bytes(), "the text reads back from its bytes");
+// The text, whose bytes are given as taken after its last write, reads back
+// as itself from its bytes, and from a file (which is slower: the save syncs
+// it).
+void CheckRoundTrip(const TIniDocument& ini, const std::string& bytes, bool through_file) {
+  Require(TIniDocument(bytes).Bytes() == bytes, "the text reads back from its bytes");
   if (!through_file) return;
   static const QString path = fuzz::ScratchPath("ini.ini");
   Require(ini.SaveFile(path), "the text can be saved");
   TIniDocument loaded;
-  Require(loaded.LoadFile(path) && loaded.Bytes() == ini.Bytes(), "the text reads back from its file");
+  Require(loaded.LoadFile(path) && loaded.Bytes() == bytes, "the text reads back from its file");
   QFile::remove(path);
 }
 
@@ -193,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     value.resize(std::min(value.size(), TIniDocument::kMaxValue));
     written[{Lower(section), Lower(key)}] = {std::move(value), std::move(section), std::move(key)};
   }
-  CheckRoundTrip(ini, through_file);
+  CheckRoundTrip(ini, before, through_file);  // before: the text after the last write
   for (const auto& [id, last] : written) {
     Require(ini.Read(Lower(last.Section), Lower(last.Key), "\x01") == last.Value, "a written value reads back");
   }

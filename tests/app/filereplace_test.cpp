@@ -166,6 +166,28 @@ TEST_F(FileReplaceTest, MissingFileReadsAsAnError) {
   EXPECT_EQ(bytes, "12345");
 }
 
+// Files shorter and longer than a first read, read whole or in short pieces,
+// each against a limit of its size and one byte less.
+TEST_F(FileReplaceTest, ReadsEveryByteUpToTheLimit) {
+  for (const bool short_reads : {false, true}) {
+    FileCalls().Read = short_reads ? [](int fd, void* data, size_t size) {
+      return SystemFileCalls().Read(fd, data, std::min<size_t>(size, 7));
+    } : SystemFileCalls().Read;
+    for (const size_t size : {0, 1, 4095, 4096, 4097, 10000}) {
+      std::string content(size, 'a');
+      for (size_t i = 0; i < size; ++i) content[i] = static_cast<char>('a' + i % 23);
+      WriteFile(Path("doc.kwo"), content);
+      std::string bytes = "old";
+      EXPECT_EQ(ReadRegularFile(Path("doc.kwo"), static_cast<qint64>(size), bytes), 0) << size;
+      EXPECT_EQ(bytes, content) << size;
+      if (size == 0) continue;
+      EXPECT_EQ(ReadRegularFile(Path("doc.kwo"), static_cast<qint64>(size) - 1, bytes), EFBIG) << size;
+      EXPECT_EQ(bytes, "") << size;
+    }
+  }
+  FileCalls() = SystemFileCalls();
+}
+
 // The temporary name never lengthens the file's: names up to the longest a
 // folder takes work, with unnamed temporary files and without.
 TEST_F(FileReplaceTest, TemporaryNameAlwaysFits) {
