@@ -117,10 +117,8 @@ TSymbol* TSymbolTable::Added(std::string_view name, TSymbolKind kind, TPayload p
 
 TSymbol* TSymbolTable::Appended(std::string_view folded, TSymbolKind kind, TPayload payload) {
   try {
-    auto entry = std::make_unique<TSymbol>();
-    entry->Name = std::string(folded);
-    entry->Kind = kind;
-    entry->Payload = payload;
+    // Made whole at once: each assignment after the fact is more branches.
+    std::unique_ptr<TSymbol> entry(new TSymbol{std::string(folded), nullptr, kind, payload});
     size_t letter = entry->Name[0] - 'A';
     TSymbol* added = entry.get();
     if (Index.Empty() && Lengths[letter] == kWalkedLength) IndexAll();
