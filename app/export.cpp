@@ -1,27 +1,22 @@
 #include "export.h"
 
 #include <QCommandLineParser>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <new>
 
 #include "about.h"
+#include "curvedocument.h"
 #include "document.h"
 #include "filereplace.h"
 #include "graph.h"
 #include "inifile.h"
-#include "curvedocument.h"
 #include "paintbox.h"
+#include "picturefile.h"
 #include "ukwow.h"
 
 namespace {
@@ -250,7 +245,7 @@ int ExportPicture(const TStartOptions& options) {
   try {
     if (ExportDocument(options, error)) return 0;
   } catch (const std::bad_alloc&) {
-    error = QString::fromUtf8("mémoire insuffisante pour l'image.");
+    error = PictureMemoryError();
   }
   PrintError(error);
   return 1;

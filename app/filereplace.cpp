@@ -164,15 +164,7 @@ int TReplacement::LinkUnnamed() {
   });
 }
 
-int TReplacement::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = gCalls.Write(Fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return written < 0 ? Errno() : EIO;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return 0;
-}
+int TReplacement::Write(std::string_view bytes) { return WriteAll(Fd, bytes); }
 
 int TReplacement::Commit(const QByteArray& target) {
   if (gCalls.Fsync(Fd) != 0) return Errno();
@@ -213,6 +205,16 @@ int ReadRegularFile(const QString& fileName, qint64 maxSize, std::string& bytes)
   gCalls.Close(fd);  // read only: nothing can be lost
   if (error != 0) bytes.clear();
   return error;
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = gCalls.Write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? Errno() : EIO;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
 }
 
 int ReplaceFile(const QString& fileName, std::string_view bytes) {

@@ -39,6 +39,10 @@ int ReadRegularFile(const QString& fileName, qint64 maxSize, std::string& bytes)
 // the folder's sync is reported although the new file is in place.
 int ReplaceFile(const QString& fileName, std::string_view bytes);
 
+// Writes all of bytes to fd, through short writes and interruptions.
+// Returns 0 or the error.
+int WriteAll(int fd, std::string_view bytes);
+
 // The system calls made above, each replaceable by a test that makes it fail.
 struct TFileCalls {
   int (*OpenAt)(int dir, const char* name, int flags, mode_t mode);

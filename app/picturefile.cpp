@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <deque>
 #include <new>
 #include <string>
@@ -25,8 +24,6 @@
 #include "qtcanvas.h"
 
 namespace {
-
-const QString kMemoryError = QString::fromUtf8("mémoire insuffisante pour l'image.");
 
 // Draws doc as the paint box shows it, or as the clipboard's copy.
 void DrawDocument(TCurveDocument& doc, graph::TCanvas& canvas, bool mono) {
@@ -232,18 +229,15 @@ QByteArray PictureBytes(TCurveDocument& doc, TPictureKind kind, int scale, bool 
 }
 
 bool WriteStandardOutput(const QByteArray& bytes, QString& error) {
-  for (qsizetype done = 0; done < bytes.size();) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
-    if (written < 0 && errno != EINTR) {
-      error = QString::fromUtf8("impossible d'écrire l'image sur la sortie standard : %1.").arg(FileErrorText(errno));
-      return false;
-    }
-    if (written > 0) done += written;
-  }
-  return true;
+  const int failure = WriteAll(STDOUT_FILENO, std::string_view(bytes.constData(), size_t(bytes.size())));
+  if (failure == 0) return true;
+  error = QString::fromUtf8("impossible d'écrire l'image sur la sortie standard : %1.").arg(FileErrorText(failure));
+  return false;
 }
 
 }  // namespace
+
+QString PictureMemoryError() { return QString::fromUtf8("mémoire insuffisante pour l'image."); }
 
 bool PictureKindOf(const QString& fileName, TPictureKind& kind) {
   const QString suffix = QFileInfo(fileName).suffix().toLower();
@@ -269,7 +263,7 @@ bool SavePicture(TCurveDocument& doc, const QString& fileName, TPictureKind kind
     bytes.clear();
   }
   if (bytes.isEmpty()) {
-    error = kMemoryError;
+    error = PictureMemoryError();
     return false;
   }
   return fileName == "-" ? WriteStandardOutput(bytes, error) : WritePictureFile(fileName, bytes, error);

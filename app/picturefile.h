@@ -22,4 +22,7 @@ bool PictureKindOf(const QString& fileName, TPictureKind& kind);
 bool SavePicture(TCurveDocument& doc, const QString& fileName, TPictureKind kind, int scale, bool mono,
                  QString& error);
 
+// The error text of a picture that memory is too short for.
+QString PictureMemoryError();
+
 #endif  // KWO_APP_PICTUREFILE_H_

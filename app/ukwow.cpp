@@ -107,8 +107,6 @@ TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent), TCurveDocument(kWindo
   setMinimumSize(kMinimumSize, kMinimumSize);
   setAcceptDrops(true);
   ShowMessage = [this](const QString& caption, const QString& text) { ShowMessageBox(caption, text); };
-  // The form keeps the theme's colours: only the paint box, which draws the
-  // graph's background itself, is white.
 
   CreateMenu();
   CreateClientArea();
