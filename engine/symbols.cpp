@@ -112,10 +112,6 @@ TSymbol* TSymbolTable::Added(std::string_view name, TSymbolKind kind, TPayload p
   char buffer[kNameLength];
   std::string_view folded = SignificantFolded(name, buffer);
   if (!BeginsWithCapital(folded)) return nullptr;
-  return Appended(folded, kind, payload);
-}
-
-TSymbol* TSymbolTable::Appended(std::string_view folded, TSymbolKind kind, TPayload payload) {
   try {
     // Made whole at once: each assignment after the fact is more branches.
     std::unique_ptr<TSymbol> entry(new TSymbol{std::string(folded), nullptr, kind, payload});
@@ -150,11 +146,9 @@ TSymbol* TSymbolTable::DefineVariable(std::string_view name, Real48 value) {
   return Added(folded, skVariable, TPayload{value});  // null: a refused name is ignored
 }
 
-// Every formula and every CALC makes one: the names are given folded, so
-// that none is folded or checked again.
 std::unique_ptr<TSymbolTable> NewStandardTable() {
   struct Builtin {
-    std::string_view Name;
+    const char* Name;
     arith::TUnaryFunc Routine;
   };
   static constexpr Builtin kBuiltins[] = {
@@ -169,10 +163,8 @@ std::unique_ptr<TSymbolTable> NewStandardTable() {
   if (!table) return nullptr;
   // A table short of a name would compile its formulas differently: without
   // the memory for every entry there is no table.
-  bool complete = table->Appended("PI", skConstant, TPayload{arith::PiValue()}) != nullptr;
-  for (const Builtin& builtin : kBuiltins) {
-    complete = complete && table->Appended(builtin.Name, skFunction, TPayload{Real48(), builtin.Routine}) != nullptr;
-  }
+  bool complete = table->AddConstant("PI", arith::PiValue());
+  for (const Builtin& builtin : kBuiltins) complete = complete && table->AddFunction(builtin.Name, builtin.Routine);
   return complete ? std::move(table) : nullptr;
 }
 

@@ -106,12 +106,9 @@ class TSymbolTable {
   // and to add to: the last entry of each list, and, once a list has grown
   // beyond a short walk, every name's first entry by hash.
   static constexpr size_t kWalkedLength = 16;
-  friend std::unique_ptr<TSymbolTable> NewStandardTable();
 
   // Insert, giving the new entry (null when refused).
   TSymbol* Added(std::string_view name, TSymbolKind kind, TPayload payload);
-  // Added for a name already folded and cut, beginning with 'A'..'Z'.
-  TSymbol* Appended(std::string_view folded, TSymbolKind kind, TPayload payload);
   void IndexAll();
 
   TSymbol* Tails[26] = {};
