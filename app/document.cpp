@@ -4,11 +4,11 @@
 #include <string>
 
 #include "codepage.h"
+#include "curvedocument.h"
 #include "engine.h"
 #include "formulaset.h"
 #include "inifile.h"
 #include "numtext.h"
-#include "curvedocument.h"
 
 namespace {
 
