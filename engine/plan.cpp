@@ -1,6 +1,5 @@
 #include "plan.h"
 
-
 #include "arith/calc_error.h"
 #include "arith/fast_primitives.h"
 
@@ -124,7 +123,6 @@ const Real48* TPlan::Append(TStep step, size_t slot) {
 }
 
 inline Real48 TPlan::Apply(const TStep& step, Real48 previous) {
-  namespace fast = arith::fast;
   const Real48 a = step.A ? *step.A : previous;
   const Real48 b = step.B ? *step.B : previous;  // read only by the two-operand codes
   switch (step.Code) {
