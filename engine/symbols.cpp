@@ -39,18 +39,27 @@ std::string FoldText(std::string_view text) {
   return folded;
 }
 
-TSymbolTable::~TSymbolTable() {
-  // One entry at a time: a long list must not recurse through its Next links.
-  for (std::unique_ptr<TSymbol>& head : Heads) {
-    while (head) head = std::move(head->Next);
+TSymbol* TSymbolStore::Add(TSymbol symbol) {
+  TSymbol* entry;
+  if (InlineUsed < kInline) {
+    entry = &Inline[InlineUsed++];
+  } else {
+    if (Blocks.empty() || BlockUsed == kInline << (Blocks.size() - 1)) {
+      Blocks.reserve(Blocks.size() + 1);  // so that push_back cannot throw with the block in hand
+      Blocks.push_back(std::make_unique<TSymbol[]>(kInline << Blocks.size()));
+      BlockUsed = 0;
+    }
+    entry = &Blocks.back()[BlockUsed++];
   }
+  *entry = std::move(symbol);
+  return entry;
 }
 
 TSymbol* TSymbolTable::Lookup(std::string_view name) const {
   name = name.substr(0, kNameLength);
   if (!BeginsWithCapital(name)) return nullptr;
   if (!Index.Empty()) return Index.Find(name);
-  for (TSymbol* entry = Heads[name[0] - 'A'].get(); entry != nullptr; entry = entry->Next.get()) {
+  for (TSymbol* entry = Heads[name[0] - 'A']; entry != nullptr; entry = entry->Next) {
     if (entry->Name == name) return entry;
   }
   return nullptr;
@@ -59,8 +68,8 @@ TSymbol* TSymbolTable::Lookup(std::string_view name) const {
 // Without the memory for a whole index the lists are walked, as before.
 void TSymbolTable::IndexAll() {
   try {
-    for (std::unique_ptr<TSymbol>& head : Heads) {
-      for (TSymbol* entry = head.get(); entry != nullptr; entry = entry->Next.get()) Index.Add(entry);
+    for (TSymbol* head : Heads) {
+      for (TSymbol* entry = head; entry != nullptr; entry = entry->Next) Index.Add(entry);
     }
   } catch (const std::bad_alloc&) {
     Index.Clear();
@@ -113,13 +122,11 @@ TSymbol* TSymbolTable::Added(std::string_view name, TSymbolKind kind, TPayload p
   std::string_view folded = SignificantFolded(name, buffer);
   if (!BeginsWithCapital(folded)) return nullptr;
   try {
-    // Made whole at once: each assignment after the fact is more branches.
-    std::unique_ptr<TSymbol> entry(new TSymbol{std::string(folded), nullptr, kind, payload});
-    size_t letter = entry->Name[0] - 'A';
-    TSymbol* added = entry.get();
+    size_t letter = folded[0] - 'A';
     if (Index.Empty() && Lengths[letter] == kWalkedLength) IndexAll();
+    TSymbol* added = Entries.Add(TSymbol{std::string(folded), nullptr, kind, payload});
     if (!Index.Empty()) Index.Add(added);
-    (Tails[letter] ? Tails[letter]->Next : Heads[letter]) = std::move(entry);
+    (Tails[letter] ? Tails[letter]->Next : Heads[letter]) = added;
     Tails[letter] = added;
     ++Lengths[letter];
     return added;

@@ -39,10 +39,32 @@ struct TPayload {
 };
 
 struct TSymbol {
-  std::string Name;               // folded, 1..20 characters, begins with 'A'..'Z'
-  std::unique_ptr<TSymbol> Next;  // next entry of the same initial letter
+  std::string Name;         // folded, 1..20 characters, begins with 'A'..'Z'
+  TSymbol* Next = nullptr;  // next entry of the same initial letter
   TSymbolKind Kind = skVariable;
   TPayload Payload;
+};
+
+// Where a table's entries live, never moving: the first kInline (the
+// standard names and a few variables) in the store itself, the others in
+// blocks that double. Every engine call that makes a table (each formula,
+// each CALC) then allocates once instead of once per name.
+class TSymbolStore {
+ public:
+  TSymbolStore() = default;
+  TSymbolStore(const TSymbolStore&) = delete;
+  TSymbolStore& operator=(const TSymbolStore&) = delete;
+
+  // A new entry holding symbol. Throws std::bad_alloc, adding nothing.
+  TSymbol* Add(TSymbol symbol);
+
+ private:
+  static constexpr size_t kInline = 32;
+
+  TSymbol Inline[kInline];
+  size_t InlineUsed = 0;
+  std::vector<std::unique_ptr<TSymbol[]>> Blocks;
+  size_t BlockUsed = 0;  // of the last block, whose size is kInline << Blocks.size()
 };
 
 // The first entry of each name, by hash: open addressing over (hash, entry)
@@ -72,7 +94,6 @@ class TNameIndex {
 class TSymbolTable {
  public:
   TSymbolTable() = default;  // all 26 lists empty
-  ~TSymbolTable();
   TSymbolTable(const TSymbolTable&) = delete;
   TSymbolTable& operator=(const TSymbolTable&) = delete;
 
@@ -99,7 +120,7 @@ class TSymbolTable {
     entry->Payload.Value = value;
   }
 
-  std::unique_ptr<TSymbol> Heads[26];  // indexed by initial letter 'A'..'Z'
+  TSymbol* Heads[26] = {};  // indexed by initial letter 'A'..'Z'
 
  private:
   // Beside the lists, so that a table of many names stays fast to look up
@@ -114,6 +135,7 @@ class TSymbolTable {
   TSymbol* Tails[26] = {};
   size_t Lengths[26] = {};
   TNameIndex Index;  // empty until a list is long
+  TSymbolStore Entries;
 };
 
 // A table holding PI and the built-in functions, or null when memory runs out.

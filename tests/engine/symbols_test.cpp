@@ -12,7 +12,7 @@ Real48 R(double v) { return Real48::FromExact(v); }
 
 std::vector<std::string> NamesOf(const TSymbolTable& table, char letter) {
   std::vector<std::string> names;
-  for (TSymbol* s = table.Heads[letter - 'A'].get(); s != nullptr; s = s->Next.get()) names.push_back(s->Name);
+  for (TSymbol* s = table.Heads[letter - 'A']; s != nullptr; s = s->Next) names.push_back(s->Name);
   return names;
 }
 
@@ -142,7 +142,7 @@ TEST(SymbolTableTest, VariablesKeepDefinitionOrderAndTheirCells) {
 
 // What a walk of the letter's list finds: the first entry with the name.
 TSymbol* WalkedLookup(const TSymbolTable& table, const std::string& name) {
-  for (TSymbol* s = table.Heads[name[0] - 'A'].get(); s != nullptr; s = s->Next.get()) {
+  for (TSymbol* s = table.Heads[name[0] - 'A']; s != nullptr; s = s->Next) {
     if (s->Name == name) return s;
   }
   return nullptr;
