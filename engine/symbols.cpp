@@ -1,11 +1,28 @@
 #include "symbols.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 namespace zorvel {
 
 namespace {
+
+// Every byte's folded form, so that folding a name is a load per character.
+constexpr std::array<char, 256> FoldTable() {
+  std::array<char, 256> table{};
+  for (int code = 0; code < 256; ++code) table[code] = static_cast<char>(code);
+  for (int code = 'a'; code <= 'z'; ++code) table[code] = static_cast<char>(code - 'a' + 'A');
+  table[224] = 'A';  // à
+  table[231] = 'C';  // ç
+  table[232] = table[233] = table[234] = table[235] = 'E';  // è é ê ë
+  table[238] = table[239] = 'I';  // î ï
+  table[244] = table[246] = 'O';  // ô ö
+  table[249] = table[251] = table[252] = 'U';  // ù û ü
+  return table;
+}
+
+constexpr std::array<char, 256> kFolded = FoldTable();
 
 bool BeginsWithCapital(std::string_view name) { return !name.empty() && name[0] >= 'A' && name[0] <= 'Z'; }
 
@@ -19,19 +36,7 @@ std::string_view SignificantFolded(std::string_view name, char (&buffer)[kNameLe
 
 }  // namespace
 
-char FoldChar(char c) {
-  auto code = static_cast<unsigned char>(c);
-  if (code >= 'a' && code <= 'z') return static_cast<char>(code - 'a' + 'A');
-  switch (code) {
-    case 224: return 'A';                                  // à
-    case 231: return 'C';                                  // ç
-    case 232: case 233: case 234: case 235: return 'E';    // è é ê ë
-    case 238: case 239: return 'I';                        // î ï
-    case 244: case 246: return 'O';                        // ô ö
-    case 249: case 251: case 252: return 'U';              // ù û ü
-    default: return c;
-  }
-}
+char FoldChar(char c) { return kFolded[static_cast<unsigned char>(c)]; }
 
 std::string FoldText(std::string_view text) {
   std::string folded(text);
