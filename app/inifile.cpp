@@ -1,5 +1,7 @@
 #include "inifile.h"
 
+#include <string_view>
+
 #include "filereplace.h"
 
 namespace {
@@ -14,16 +16,17 @@ bool Succeeded(int error, int* out) {
   return error == 0;
 }
 
-std::string Trim(const std::string& text) {
+// Views into the lines, so that a lookup allocates nothing.
+std::string_view Trim(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
-  if (first == npos) return std::string();
+  if (first == npos) return std::string_view();
   const std::size_t last = text.find_last_not_of(" \t");
   return text.substr(first, last - first + 1);
 }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
@@ -32,8 +35,8 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 // True for a "[name]" line; name is what the brackets hold, trimmed.
-bool IsSectionHeader(const std::string& line, std::string* name = nullptr) {
-  const std::string text = Trim(line);
+bool IsSectionHeader(std::string_view line, std::string_view* name = nullptr) {
+  const std::string_view text = Trim(line);
   if (text.empty() || text[0] != '[') return false;
   const std::size_t close = text.find(']');
   if (close == npos) return false;
@@ -42,7 +45,7 @@ bool IsSectionHeader(const std::string& line, std::string* name = nullptr) {
 }
 
 // True for a "key=value" line; key and value are trimmed.
-bool SplitKeyLine(const std::string& line, std::string& key, std::string& value) {
+bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
   const std::size_t equal = line.find('=');
   if (equal == npos) return false;
   key = Trim(line.substr(0, equal));
@@ -112,10 +115,9 @@ std::string TIniDocument::Read(const std::string& section, const std::string& ke
   if (header == npos) return defaultValue;
   const std::size_t line = FindKey(header, key);
   if (line == npos) return defaultValue;
-  std::string name, value;
+  std::string_view name, value;
   SplitKeyLine(Lines[line].Text, name, value);
-  if (value.size() > kMaxValue) value.resize(kMaxValue);
-  return value;
+  return std::string(value.substr(0, kMaxValue));
 }
 
 int32_t TIniDocument::ReadInteger(const std::string& section, const std::string& key,
@@ -148,7 +150,7 @@ std::string TIniDocument::Bytes() const {
 }
 
 std::size_t TIniDocument::FindSection(const std::string& section) const {
-  std::string name;
+  std::string_view name;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
     if (IsSectionHeader(Lines[i].Text, &name) && SameName(name, section)) return i;
   }
@@ -156,7 +158,7 @@ std::size_t TIniDocument::FindSection(const std::string& section) const {
 }
 
 std::size_t TIniDocument::FindKey(std::size_t header, const std::string& key) const {
-  std::string name, value;
+  std::string_view name, value;
   for (std::size_t i = header + 1; i < Lines.size() && !IsSectionHeader(Lines[i].Text); ++i) {
     if (SplitKeyLine(Lines[i].Text, name, value) && SameName(name, key)) return i;
   }
