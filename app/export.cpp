@@ -1,12 +1,12 @@
 #include "export.h"
 
 #include <QCommandLineParser>
+#include <QFontMetrics>
 #include <QRegularExpression>
-#include <QTimer>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <new>
 
 #include "about.h"
@@ -15,9 +15,8 @@
 #include "filereplace.h"
 #include "graph.h"
 #include "inifile.h"
-#include "paintbox.h"
+#include "paintercanvas.h"
 #include "picturefile.h"
-#include "ukwow.h"
 
 namespace {
 
@@ -27,8 +26,6 @@ constexpr qint64 kMaxPixels = qint64(1) << 26;
 constexpr int kMinScale = 1, kMaxScale = 4;
 
 void Print(FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
-
-void PrintError(const QString& text) { Print(stderr, "kwo : " + text + "\n"); }
 
 QList<QCommandLineOption> Options() {
   return {
@@ -154,9 +151,6 @@ bool ReadDocument(const QCommandLineParser& parser, TStartOptions& options) {
   return false;
 }
 
-// The paint box's size in a window just started.
-QSize StartPictureSize() { return TFormKwo().PaintBox->size(); }
-
 }  // namespace
 
 // Writes bytes over fileName as documents are saved (ReplaceFile); error
@@ -167,6 +161,8 @@ bool WritePictureFile(const QString& fileName, const QByteArray& bytes, QString&
   error = QString::fromUtf8("impossible d'écrire l'image « %1 » : %2.").arg(fileName, FileErrorText(failure));
   return false;
 }
+
+void PrintError(const QString& text) { Print(stderr, "kwo : " + text + "\n"); }
 
 bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int* status) {
   const QList<QCommandLineOption> known = Options();
@@ -190,21 +186,6 @@ bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int*
   return false;
 }
 
-void StartWindow(TFormKwo& form, const TStartOptions& options) {
-  // The document is there at the first painting; the boxes of its bad
-  // formulas wait until the window is shown, and come over it.
-  auto held = std::make_shared<QList<std::pair<QString, QString>>>();
-  const auto show_message = form.ShowMessage;
-  form.ShowMessage = [held](const QString& caption, const QString& text) { held->append({caption, text}); };
-  if (!options.Document.isEmpty()) LoadDocument(form, options.Document);
-  form.ShowMessage = show_message;
-  form.show();
-  if (held->isEmpty()) return;
-  QTimer::singleShot(0, &form, [&form, held] {
-    for (const auto& [caption, text] : *held) form.ShowMessage(caption, text);
-  });
-}
-
 bool ParseSize(const QString& text, QSize& size) {
   static const QRegularExpression form(QStringLiteral("^([0-9]{1,5})[xX]([0-9]{1,5})$"));
   const QRegularExpressionMatch match = form.match(text);
@@ -224,17 +205,20 @@ bool ExportDocument(const TStartOptions& options, QString& error) {
     error = QString::fromUtf8("impossible de lire le document « %1 ».").arg(options.Document);
     return false;
   }
-  const QSize size = options.Size.isValid() ? options.Size : StartPictureSize();
-  const QSize pixels = options.ExportKind == TPictureKind::Png ? size * options.Scale : size;
+  const QSize pixels = options.ExportKind == TPictureKind::Png ? options.Size * options.Scale : options.Size;
   if (qint64(pixels.width()) * pixels.height() > kMaxPixels) {
     error = QString::fromUtf8("image trop grande : %1 x %2 pixels.").arg(pixels.width()).arg(pixels.height());
     return false;
   }
   // The graph takes its size first, so that the document's bounds fill it.
-  TCurveDocument doc(static_cast<int16_t>(size.width()), static_cast<int16_t>(size.height()));
+  TCurveDocument doc(static_cast<int16_t>(options.Size.width()), static_cast<int16_t>(options.Size.height()));
   // A formula that does not compile is reported; the picture lacks its curve, as on the screen.
   doc.ShowMessage = [](const QString& caption, const QString& text) { PrintError(caption + " : " + text); };
   if (!options.Document.isEmpty()) LoadDocument(doc, document);
+  // The labels' font (the canvas's first) is found before the picture takes
+  // its memory: short of memory, the picture is refused, rather than Qt and
+  // fontconfig left with half-made fonts.
+  if (doc.Graph->Options & graph::goAxes) QFontMetrics(CanvasFont("Arial", 8)).height();
   return SavePicture(doc, options.ExportFile, options.ExportKind, options.Scale, options.Mono, error);
 }
 
@@ -249,4 +233,17 @@ int ExportPicture(const TStartOptions& options) {
   }
   PrintError(error);
   return 1;
+}
+
+int ExportAndEnd(const TStartOptions& options) {
+  const int status = ExportPicture(options);
+#if !defined(__SANITIZE_ADDRESS__)
+  // The picture is written and what the export made is gone: the teardown
+  // of Qt and of the libraries would only touch their pages, raising the
+  // peak of memory by a megabyte. (The sanitizer builds end as usual, so
+  // that leaks are still looked for.)
+  std::fflush(nullptr);
+  _exit(status);
+#endif
+  return status;
 }

@@ -32,8 +32,12 @@ bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int*
 // Loads options.Document (when given) into form, then shows form, so that the
 // document is there at the first painting; the messages of the load are shown
 // once the window is, over it. A missing or unreadable file gives an empty
-// document.
+// document. Part of the window's library (startwindow.cpp), which the export
+// at a given size does not load.
 void StartWindow(TFormKwo& form, const TStartOptions& options);
+
+// Writes "kwo : text" and a line end to standard error.
+void PrintError(const QString& text);
 
 // "WIDTHxHEIGHT", each 1..32766 pixels.
 bool ParseSize(const QString& text, QSize& size);
@@ -42,11 +46,15 @@ bool ParseSize(const QString& text, QSize& size);
 // old file as it was); false with the French error text.
 bool WritePictureFile(const QString& fileName, const QByteArray& bytes, QString& error);
 
-// Draws options.Document as the paint box shows it at options.Size (or as
-// the clipboard's copy with options.Mono) without a window, and writes it to
-// options.ExportFile as options.ExportKind (SavePicture). Returns the exit
-// status: 0, or 1 after writing the error to standard error, memory
-// shortage included.
+// Draws options.Document as the paint box shows it at options.Size, which
+// must be valid (or as the clipboard's copy with options.Mono) without a
+// window, and writes it to options.ExportFile as options.ExportKind
+// (SavePicture). Returns the exit status: 0, or 1 after writing the error to
+// standard error, memory shortage included.
 int ExportPicture(const TStartOptions& options);
+
+// ExportPicture, then the end of the process with its status, without the
+// teardown of Qt and of the libraries (the sanitizer builds return it).
+int ExportAndEnd(const TStartOptions& options);
 
 #endif  // KWO_APP_EXPORT_H_

@@ -2,40 +2,41 @@
 // are made when first needed); a document named on the command line is
 // shown on the first painting. With --export-png, --export-svg or
 // --export-pdf the picture is written without any window.
-#include <QApplication>
+//
+// This program holds the command line and the pictures; the window is in a
+// library of its own (windowmain.h), loaded when a window is made.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <unistd.h>
-
-#include <cstdio>
+#include <dlfcn.h>
 
 #include "export.h"
-#include "translation.h"
-#include "ukwow.h"
+#include "windowmain.h"
 
 namespace {
 
-template <typename Application>
-int ExportWith(int argc, char** argv, const TStartOptions& options) {
-  Application app(argc, argv);
+// A picture needs fonts and painting, not widgets.
+int Export(int& argc, char** argv, const TStartOptions& options) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   app.setApplicationName("KWO");
-  const int status = ExportPicture(options);
-#if !defined(__SANITIZE_ADDRESS__)
-  // The picture is written and what the export made is gone: the teardown
-  // of Qt and of the libraries would only touch their pages, raising the
-  // peak of memory by a megabyte. (The sanitizer builds end as usual, so
-  // that leaks are still looked for.)
-  std::fflush(nullptr);
-  _exit(status);
-#endif
-  return status;
+  return ExportAndEnd(options);
 }
 
-// A picture needs fonts and painting, not widgets: only the default size,
-// that of a window just started, does.
-int Export(int argc, char** argv, const TStartOptions& options) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  return options.Size.isValid() ? ExportWith<QGuiApplication>(argc, argv, options)
-                                : ExportWith<QApplication>(argc, argv, options);
+// The window's library lies at KWO_WINDOW_LIBRARY from the program's folder,
+// in the build tree as once installed.
+int RunWindow(int& argc, char** argv, const TStartOptions& options) {
+  const QDir folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir();
+  const QString path = QDir::cleanPath(folder.filePath(QStringLiteral(KWO_WINDOW_LIBRARY)));
+  void* library = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
+  const auto window_main =
+      library ? reinterpret_cast<decltype(&KwoWindowMain)>(dlsym(library, "KwoWindowMain")) : nullptr;
+  if (window_main == nullptr) {
+    PrintError(QString::fromUtf8("impossible de charger la fenêtre : %1.").arg(QString::fromLocal8Bit(dlerror())));
+    return 1;
+  }
+  return window_main(argc, argv, options);
 }
 
 }  // namespace
@@ -48,15 +49,6 @@ int main(int argc, char** argv) {
   TStartOptions options;
   int status = 0;
   if (!ParseCommandLine(arguments, options, &status)) return status;
-  if (!options.ExportFile.isEmpty()) return Export(argc, argv, options);
-
-  QApplication app(argc, argv);
-  app.setApplicationName("KWO");
-
-  // Qt's own buttons and dialogs speak French too.
-  InstallFrench(app);
-
-  TFormKwo form;
-  StartWindow(form, options);
-  return app.exec();
+  if (!options.ExportFile.isEmpty() && options.Size.isValid()) return Export(argc, argv, options);
+  return RunWindow(argc, argv, options);
 }

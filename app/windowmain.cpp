@@ -1,0 +1,34 @@
+#include "windowmain.h"
+
+#include <QApplication>
+
+#include "paintbox.h"
+#include "translation.h"
+#include "ukwow.h"
+
+namespace {
+
+// Only the default size, that of a window just started, needs widgets.
+int ExportAtStartSize(int& argc, char** argv, TStartOptions options) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  app.setApplicationName("KWO");
+  options.Size = TFormKwo().PaintBox->size();
+  return ExportAndEnd(options);
+}
+
+}  // namespace
+
+int KwoWindowMain(int& argc, char** argv, const TStartOptions& options) {
+  if (!options.ExportFile.isEmpty()) return ExportAtStartSize(argc, argv, options);
+
+  QApplication app(argc, argv);
+  app.setApplicationName("KWO");
+
+  // Qt's own buttons and dialogs speak French too.
+  InstallFrench(app);
+
+  TFormKwo form;
+  StartWindow(form, options);
+  return app.exec();
+}
