@@ -144,8 +144,15 @@ void TIniDocument::Write(const std::string& section, const std::string& key,
 }
 
 std::string TIniDocument::Bytes() const {
-  std::string bytes = Mark;
-  for (const TLine& line : Lines) bytes += line.Text + line.End;
+  std::size_t size = Mark.size();
+  for (const TLine& line : Lines) size += line.Text.size() + line.End.size();
+  std::string bytes;
+  bytes.reserve(size);
+  bytes += Mark;
+  for (const TLine& line : Lines) {
+    bytes += line.Text;
+    bytes += line.End;
+  }
   return bytes;
 }
 
