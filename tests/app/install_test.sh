@@ -43,4 +43,7 @@ grep -qxF 'application/x-kwo:*.kwo' "$share/mime/globs" || fail "*.kwo is not ap
 QT_QPA_PLATFORM=offscreen "$prefix/bin/kwo" --export-png "$prefix/picture.png" --size 40x30 "$example" ||
   fail "the installed kwo did not run"
 [ -s "$prefix/picture.png" ] || fail "the installed kwo wrote no picture"
+# At the window's size the picture needs the window's library, installed apart.
+QT_QPA_PLATFORM=offscreen "$prefix/bin/kwo" --export-png "$prefix/window-size.png" "$example" ||
+  fail "the installed kwo did not find its window's library"
 echo ok

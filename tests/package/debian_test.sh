@@ -68,6 +68,8 @@ export LD_LIBRARY_PATH="$unpacked/$lib"
 [ "$("$unpacked/usr/bin/zorvel-calc" '2*PI')" = 6.2831853072 ] || fail "the packaged zorvel-calc does not compute"
 QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/kwo" --export-png "$folder/picture.png" --size 40x30 \
   "$root/examples/sinus-parabole.kwo" || fail "the packaged kwo did not run"
+QT_QPA_PLATFORM=offscreen "$unpacked/usr/bin/kwo" --export-png "$folder/window-size.png" \
+  "$root/examples/sinus-parabole.kwo" || fail "the packaged kwo did not find its window's library"
 unset LD_LIBRARY_PATH
 
 # The symbols file names exactly what the packaged library exports.
