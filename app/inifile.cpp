@@ -35,23 +35,26 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // True for a "[name]" line; name is what the brackets hold, trimmed.
+// Trimmed only where asked: every lookup tests each line of its section.
 bool IsSectionHeader(std::string_view line, std::string_view* name = nullptr) {
-  const std::string_view text = Trim(line);
-  if (text.empty() || text[0] != '[') return false;
-  const std::size_t close = text.find(']');
+  const std::size_t open = line.find_first_not_of(" \t");
+  if (open == npos || line[open] != '[') return false;
+  const std::size_t close = line.find(']', open);
   if (close == npos) return false;
-  if (name) *name = Trim(text.substr(1, close - 1));
+  if (name) *name = Trim(line.substr(open + 1, close - open - 1));
   return true;
 }
 
-// True for a "key=value" line; key and value are trimmed.
-bool SplitKeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
+// True for a "key=value" line; key is trimmed.
+bool KeyOf(std::string_view line, std::string_view& key) {
   const std::size_t equal = line.find('=');
   if (equal == npos) return false;
   key = Trim(line.substr(0, equal));
-  value = Trim(line.substr(equal + 1));
   return true;
 }
+
+// The value of a "key=value" line, trimmed.
+std::string_view ValueOf(std::string_view line) { return Trim(line.substr(line.find('=') + 1)); }
 
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -115,9 +118,7 @@ std::string TIniDocument::Read(const std::string& section, const std::string& ke
   if (header == npos) return defaultValue;
   const std::size_t line = FindKey(header, key);
   if (line == npos) return defaultValue;
-  std::string_view name, value;
-  SplitKeyLine(Lines[line].Text, name, value);
-  return std::string(value.substr(0, kMaxValue));
+  return std::string(ValueOf(Lines[line].Text).substr(0, kMaxValue));
 }
 
 int32_t TIniDocument::ReadInteger(const std::string& section, const std::string& key,
@@ -165,9 +166,9 @@ std::size_t TIniDocument::FindSection(const std::string& section) const {
 }
 
 std::size_t TIniDocument::FindKey(std::size_t header, const std::string& key) const {
-  std::string_view name, value;
+  std::string_view name;
   for (std::size_t i = header + 1; i < Lines.size() && !IsSectionHeader(Lines[i].Text); ++i) {
-    if (SplitKeyLine(Lines[i].Text, name, value) && SameName(name, key)) return i;
+    if (KeyOf(Lines[i].Text, name) && SameName(name, key)) return i;
   }
   return npos;
 }
