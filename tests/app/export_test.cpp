@@ -373,6 +373,25 @@ TEST_F(ExportTest, ASecondDocumentIsRefused) {
   EXPECT_FALSE(QFile::exists(Output()));
 }
 
+// The program copied alone, without the window's library beside it: a
+// picture at a given size needs none; the window's size says why it fails.
+TEST_F(ExportTest, WindowLibraryIsNeededOnlyForTheWindow) {
+  const QString alone = Output("kwo");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KWO_BINARY), alone));
+  const struct { QStringList arguments; int status; const char* error; } cases[] = {
+      {{"--export-png", Output(), "--size", "40x30"}, 0, ""},
+      {{"--export-png", Output()}, 1, "kwo : impossible de charger la fenêtre : "},
+  };
+  for (const auto& c : cases) {
+    QProcess kwo;
+    kwo.start(alone, c.arguments);
+    ASSERT_TRUE(kwo.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(kwo.readAllStandardError());
+    EXPECT_EQ(kwo.exitCode(), c.status) << c.arguments.join(' ').toStdString() << ": " << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QString::fromUtf8(c.error))) << errors.toStdString();
+  }
+}
+
 TEST_F(ExportTest, WriteFailureOnStandardOutputIsReported) {
   QProcess kwo;
   kwo.setStandardOutputFile("/dev/full");
