@@ -13,6 +13,7 @@
 #include "curvedocument.h"
 #include "document.h"
 #include "filereplace.h"
+#include "fontconfiguration.h"
 #include "graph.h"
 #include "inifile.h"
 #include "paintercanvas.h"
@@ -198,8 +199,16 @@ bool ParseSize(const QString& text, QSize& size) {
 
 namespace {
 
+// The labels' font (the canvas's first) is found before the picture takes
+// its memory: short of memory, the picture is refused, rather than Qt and
+// fontconfig left with half-made fonts.
+void PrepareFonts(bool fresh) {
+  if (fresh) LoadFontConfiguration();
+  QFontMetrics(CanvasFont("Arial", 8)).height();
+}
+
 // ExportPicture's work; false with the error text.
-bool ExportDocument(const TStartOptions& options, QString& error) {
+bool ExportDocument(const TStartOptions& options, bool fresh, QString& error) {
   TIniDocument document;
   if (!options.Document.isEmpty() && !document.LoadFile(options.Document)) {
     error = QString::fromUtf8("impossible de lire le document « %1 ».").arg(options.Document);
@@ -215,19 +224,16 @@ bool ExportDocument(const TStartOptions& options, QString& error) {
   // A formula that does not compile is reported; the picture lacks its curve, as on the screen.
   doc.ShowMessage = [](const QString& caption, const QString& text) { PrintError(caption + " : " + text); };
   if (!options.Document.isEmpty()) LoadDocument(doc, document);
-  // The labels' font (the canvas's first) is found before the picture takes
-  // its memory: short of memory, the picture is refused, rather than Qt and
-  // fontconfig left with half-made fonts.
-  if (doc.Graph->Options & graph::goAxes) QFontMetrics(CanvasFont("Arial", 8)).height();
+  if (doc.Graph->Options & graph::goAxes) PrepareFonts(fresh);
   return SavePicture(doc, options.ExportFile, options.ExportKind, options.Scale, options.Mono, error);
 }
 
 }  // namespace
 
-int ExportPicture(const TStartOptions& options) {
+int ExportPicture(const TStartOptions& options, bool fresh) {
   QString error;
   try {
-    if (ExportDocument(options, error)) return 0;
+    if (ExportDocument(options, fresh, error)) return 0;
   } catch (const std::bad_alloc&) {
     error = PictureMemoryError();
   }
@@ -235,8 +241,8 @@ int ExportPicture(const TStartOptions& options) {
   return 1;
 }
 
-int ExportAndEnd(const TStartOptions& options) {
-  const int status = ExportPicture(options);
+int ExportAndEnd(const TStartOptions& options, bool fresh) {
+  const int status = ExportPicture(options, fresh);
 #if !defined(__SANITIZE_ADDRESS__)
   // The picture is written and what the export made is gone: the teardown
   // of Qt and of the libraries would only touch their pages, raising the

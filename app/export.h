@@ -50,11 +50,12 @@ bool WritePictureFile(const QString& fileName, const QByteArray& bytes, QString&
 // must be valid (or as the clipboard's copy with options.Mono) without a
 // window, and writes it to options.ExportFile as options.ExportKind
 // (SavePicture). Returns the exit status: 0, or 1 after writing the error to
-// standard error, memory shortage included.
-int ExportPicture(const TStartOptions& options);
+// standard error, memory shortage included. `fresh`: nothing in the process
+// has used fonts yet (LoadFontConfiguration).
+int ExportPicture(const TStartOptions& options, bool fresh = false);
 
 // ExportPicture, then the end of the process with its status, without the
 // teardown of Qt and of the libraries (the sanitizer builds return it).
-int ExportAndEnd(const TStartOptions& options);
+int ExportAndEnd(const TStartOptions& options, bool fresh);
 
 #endif  // KWO_APP_EXPORT_H_

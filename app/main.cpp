@@ -21,7 +21,7 @@ int Export(int& argc, char** argv, const TStartOptions& options) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   app.setApplicationName("KWO");
-  return ExportAndEnd(options);
+  return ExportAndEnd(options, true);
 }
 
 // The window's library lies at KWO_WINDOW_LIBRARY from the program's folder,

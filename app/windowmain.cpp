@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "fontconfiguration.h"
 #include "paintbox.h"
 #include "translation.h"
 #include "ukwow.h"
@@ -14,12 +15,13 @@ int ExportAtStartSize(int& argc, char** argv, TStartOptions options) {
   QApplication app(argc, argv);
   app.setApplicationName("KWO");
   options.Size = TFormKwo().PaintBox->size();
-  return ExportAndEnd(options);
+  return ExportAndEnd(options, false);  // the window has used fonts
 }
 
 }  // namespace
 
 int KwoWindowMain(int& argc, char** argv, const TStartOptions& options) {
+  LoadFontConfiguration();  // before Qt's first font
   if (!options.ExportFile.isEmpty()) return ExportAtStartSize(argc, argv, options);
 
   QApplication app(argc, argv);
