@@ -18,7 +18,7 @@ void LoadFontConfiguration() {
   FcConfig* config = FcConfigCreate();
   if (config == nullptr) return;
   if (FcConfigParseAndLoad(config, nullptr, FcTrue) && NamesCacheFolders(config) && FcConfigBuildFonts(config)) {
-    FcConfigSetCurrent(config);  // takes its own reference
+    FcConfigSetCurrent(config);  // takes a reference of its own (fontconfig 2.11.1 and later)
   }
   FcConfigDestroy(config);
 }
