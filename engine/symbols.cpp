@@ -127,16 +127,28 @@ TSymbol* TSymbolTable::Added(std::string_view name, TSymbolKind kind, TPayload p
   std::string_view folded = SignificantFolded(name, buffer);
   if (!BeginsWithCapital(folded)) return nullptr;
   try {
-    size_t letter = folded[0] - 'A';
-    if (Index.Empty() && Lengths[letter] == kWalkedLength) IndexAll();
-    TSymbol* added = Entries.Add(TSymbol{std::string(folded), nullptr, kind, payload});
-    if (!Index.Empty()) Index.Add(added);
-    (Tails[letter] ? Tails[letter]->Next : Heads[letter]) = added;
-    Tails[letter] = added;
-    ++Lengths[letter];
-    return added;
+    return Appended(TSymbol{std::string(folded), nullptr, kind, payload});
   } catch (const std::bad_alloc&) {
     return nullptr;
+  }
+}
+
+TSymbol* TSymbolTable::Appended(TSymbol symbol) {
+  size_t letter = symbol.Name[0] - 'A';
+  if (Index.Empty() && Lengths[letter] == kWalkedLength) IndexAll();
+  TSymbol* added = Entries.Add(std::move(symbol));
+  if (!Index.Empty()) Index.Add(added);
+  (Tails[letter] ? Tails[letter]->Next : Heads[letter]) = added;
+  Tails[letter] = added;
+  ++Lengths[letter];
+  return added;
+}
+
+TSymbolTable::TSymbolTable(const TSymbolTable& other) {
+  for (const TSymbol* head : other.Heads) {
+    for (const TSymbol* entry = head; entry != nullptr; entry = entry->Next) {
+      Appended(TSymbol{entry->Name, nullptr, entry->Kind, entry->Payload});
+    }
   }
 }
 
@@ -158,7 +170,10 @@ TSymbol* TSymbolTable::DefineVariable(std::string_view name, Real48 value) {
   return Added(folded, skVariable, TPayload{value});  // null: a refused name is ignored
 }
 
-std::unique_ptr<TSymbolTable> NewStandardTable() {
+namespace {
+
+// PI and the built-in functions; false when one of them could not be added.
+bool AddStandardNames(TSymbolTable& table) {
   struct Builtin {
     const char* Name;
     arith::TUnaryFunc Routine;
@@ -171,13 +186,34 @@ std::unique_ptr<TSymbolTable> NewStandardTable() {
       {"EXP", arith::FnExp},       {"LN", arith::FnLn},         {"LOG", arith::FnLog},       {"SH", arith::FnSh},
       {"CH", arith::FnCh},         {"TH", arith::FnTh},
   };
-  std::unique_ptr<TSymbolTable> table(new (std::nothrow) TSymbolTable);
-  if (!table) return nullptr;
+  bool complete = table.AddConstant("PI", arith::PiValue());
+  for (const Builtin& builtin : kBuiltins) complete = complete && table.AddFunction(builtin.Name, builtin.Routine);
+  return complete;
+}
+
+// The standard names, made once in place: short names in the table's own
+// store take no memory, so making them cannot fail.
+struct TStandardNames {
+  TStandardNames() : Complete(AddStandardNames(Table)) {}
+  TSymbolTable Table;
+  bool Complete;
+};
+
+}  // namespace
+
+// Each new table is a copy of the standard one, which takes the names as
+// they are: every CREATEFORMULE and every CALC makes one, and folding and
+// checking the names again was a sixth of a short formula's whole run.
+std::unique_ptr<TSymbolTable> NewStandardTable() {
+  static const TStandardNames standard;
   // A table short of a name would compile its formulas differently: without
   // the memory for every entry there is no table.
-  bool complete = table->AddConstant("PI", arith::PiValue());
-  for (const Builtin& builtin : kBuiltins) complete = complete && table->AddFunction(builtin.Name, builtin.Routine);
-  return complete ? std::move(table) : nullptr;
+  if (!standard.Complete) return nullptr;
+  try {
+    return std::make_unique<TSymbolTable>(standard.Table);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 }  // namespace zorvel

@@ -94,7 +94,9 @@ class TNameIndex {
 class TSymbolTable {
  public:
   TSymbolTable() = default;  // all 26 lists empty
-  TSymbolTable(const TSymbolTable&) = delete;
+  // The same lists in the same order, in entries of its own. Throws
+  // std::bad_alloc.
+  TSymbolTable(const TSymbolTable& other);
   TSymbolTable& operator=(const TSymbolTable&) = delete;
 
   // The entry of a name that is already folded (cut to 20 characters), or
@@ -130,6 +132,9 @@ class TSymbolTable {
 
   // Insert, giving the new entry (null when refused).
   TSymbol* Added(std::string_view name, TSymbolKind kind, TPayload payload);
+  // Links symbol, whose name is folded and begins with 'A'..'Z', at the end
+  // of its list. Throws std::bad_alloc.
+  TSymbol* Appended(TSymbol symbol);
   void IndexAll();
 
   TSymbol* Tails[26] = {};

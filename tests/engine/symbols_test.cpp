@@ -176,7 +176,36 @@ TEST(SymbolTableTest, LongTablesFindWhatTheirListsHold) {
     // A duplicate found is the variable inserted first.
     EXPECT_EQ(table->Lookup(names[0])->Kind, skVariable) << count;
     EXPECT_EQ(table->Lookup("NONE"), nullptr);
+
+    // A copy holds the same lists in entries of its own, and finds in them
+    // what the original finds.
+    TSymbolTable copy(*table);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) EXPECT_EQ(NamesOf(copy, letter), NamesOf(*table, letter));
+    for (const std::string& name : probes) {
+      TSymbol *original = table->Lookup(name), *copied = copy.Lookup(name);
+      EXPECT_EQ(copied, WalkedLookup(copy, name)) << name << " among " << count;
+      ASSERT_EQ(copied == nullptr, original == nullptr) << name;
+      if (copied == nullptr) continue;
+      EXPECT_NE(copied, original) << name;
+      EXPECT_EQ(copied->Kind, original->Kind) << name;
+      EXPECT_EQ(copied->Payload.Value, original->Payload.Value) << name;
+      EXPECT_EQ(copied->Payload.Func, original->Payload.Func) << name;
+    }
   }
+}
+
+// Every new table starts from the same names: what one table's caller
+// changes stays in that table.
+TEST(StandardTableTest, ChangesStayInTheirOwnTable) {
+  auto first = NewStandardTable();
+  first->DefineVariable("SIN", R(2));
+  first->DefineVariable("X", R(3));
+  auto second = NewStandardTable();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Lookup("SIN")->Kind, skFunction);
+  EXPECT_EQ(second->Lookup("SIN")->Payload.Func, arith::FnSin);
+  EXPECT_EQ(second->Lookup("X"), nullptr);
+  EXPECT_EQ(EntryCount(*second), 23u);
 }
 
 TEST(SymbolTableTest, ManyDefinitionsLandWhereTheListsSay) {
