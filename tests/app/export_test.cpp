@@ -411,14 +411,20 @@ TEST_F(ExportTest, MemoryShortageIsReportedAtAnyLimit) {
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
 #endif
   const QString example = Example("quatre-courbes.kwo");
-  rlim_t low = 16 << 20, high = rlim_t(8) << 30;  // fails, works
-  ASSERT_EQ(Kwo({"--export-png", Output(), "--size", "1x1", example}, high).status, 0);
-  while (high - low > (1 << 20)) {
+  auto starts = [&](rlim_t limit) { return Kwo({"--export-png", Output(), "--size", "1x1", example}, limit).status == 0; };
+  constexpr rlim_t kMegabyte = 1 << 20;
+  rlim_t low = 16 * kMegabyte, high = rlim_t(8) << 30;  // fails, works
+  ASSERT_TRUE(starts(high));
+  while (high - low > kMegabyte) {
     const rlim_t middle = low + (high - low) / 2;
-    (Kwo({"--export-png", Output(), "--size", "1x1", example}, middle).status == 0 ? high : low) = middle;
+    (starts(middle) ? high : low) = middle;
   }
+  // Right at the least limit, Qt's own start (its plugins, its threads'
+  // stacks) fails now and then, before any picture: from a limit that
+  // starts it three times in a row, what fails is the picture's.
+  while (!(starts(high) && starts(high) && starts(high))) high += kMegabyte;
   int short_of_memory = 0, written = 0;
-  for (rlim_t limit = high; limit <= high + (rlim_t(160) << 20); limit += rlim_t(10) << 20) {
+  for (rlim_t limit = high + kMegabyte; limit <= high + 40 * kMegabyte; limit += kMegabyte) {
     const Run run = Kwo({"--export-png", Output(), "--size", "8192x8192", example}, limit);
     SCOPED_TRACE(testing::Message() << "limit " << (limit >> 20) << " MB: " << run.errors.toStdString());
     if (run.status == 0) {
