@@ -49,9 +49,9 @@ TSymbol* TSymbolStore::Add(TSymbol symbol) {
   if (InlineUsed < kInline) {
     entry = &Inline[InlineUsed++];
   } else {
-    if (Blocks.empty() || BlockUsed == kInline << (Blocks.size() - 1)) {
+    if (BlockUsed == kBlock) {
       Blocks.reserve(Blocks.size() + 1);  // so that push_back cannot throw with the block in hand
-      Blocks.push_back(std::make_unique<TSymbol[]>(kInline << Blocks.size()));
+      Blocks.push_back(std::make_unique<TSymbol[]>(kBlock));
       BlockUsed = 0;
     }
     entry = &Blocks.back()[BlockUsed++];

@@ -47,8 +47,9 @@ struct TSymbol {
 
 // Where a table's entries live, never moving: the first kInline (the
 // standard names and a few variables) in the store itself, the others in
-// blocks that double. Every engine call that makes a table (each formula,
-// each CALC) then allocates once instead of once per name.
+// blocks of kBlock. Every engine call that makes a table (each formula, each
+// CALC) then allocates once instead of once per name; blocks small enough
+// for the heap to reuse keep a table of many names as fast to fill again.
 class TSymbolStore {
  public:
   TSymbolStore() = default;
@@ -59,12 +60,12 @@ class TSymbolStore {
   TSymbol* Add(TSymbol symbol);
 
  private:
-  static constexpr size_t kInline = 32;
+  static constexpr size_t kInline = 32, kBlock = 256;
 
   TSymbol Inline[kInline];
   size_t InlineUsed = 0;
   std::vector<std::unique_ptr<TSymbol[]>> Blocks;
-  size_t BlockUsed = 0;  // of the last block, whose size is kInline << Blocks.size()
+  size_t BlockUsed = kBlock;  // of the last block; kBlock: a new one is needed
 };
 
 // The first entry of each name, by hash: open addressing over (hash, entry)
