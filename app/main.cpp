@@ -11,8 +11,8 @@
 #include <QGuiApplication>
 #include <dlfcn.h>
 
-#include "export.h"
-#include "windowmain.h"
+#include "program/export.h"
+#include "window/windowmain.h"
 
 namespace {
 

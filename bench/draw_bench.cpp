@@ -6,11 +6,11 @@
 
 #include <QImage>
 
-#include "document.h"
+#include "document/document.h"
 #include "engines.h"
-#include "paintbox.h"
-#include "qtcanvas.h"
-#include "ukwow.h"
+#include "picture/qtcanvas.h"
+#include "window/paintbox.h"
+#include "window/ukwow.h"
 
 namespace bench {
 

@@ -9,9 +9,9 @@
 #include <QImage>
 #include <string>
 
-#include "curvedocument.h"
+#include "document/curvedocument.h"
 #include "engines.h"
-#include "qtcanvas.h"
+#include "picture/qtcanvas.h"
 
 namespace bench {
 

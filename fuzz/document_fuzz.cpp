@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <string>
 
-#include "clipboard.h"
-#include "curvedocument.h"
-#include "document.h"
+#include "document/curvedocument.h"
+#include "document/document.h"
+#include "document/inifile.h"
 #include "engine_calls.h"
-#include "inifile.h"
-#include "qtcanvas.h"
+#include "picture/qtcanvas.h"
 #include "saved_document.h"
 #include "scratch.h"
+#include "window/clipboard.h"
 
 namespace {
 

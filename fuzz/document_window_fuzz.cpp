@@ -11,13 +11,13 @@
 #include <cstdint>
 #include <string>
 
-#include "clipboard.h"
-#include "document.h"
+#include "document/document.h"
+#include "document/inifile.h"
 #include "engine_calls.h"
-#include "inifile.h"
 #include "saved_document.h"
 #include "scratch.h"
-#include "ukwow.h"
+#include "window/clipboard.h"
+#include "window/ukwow.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "document/inifile.h"
 #include "engine_calls.h"
-#include "inifile.h"
 #include "scratch.h"
 
 namespace {

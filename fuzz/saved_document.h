@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QString>
 
-#include "curvedocument.h"
-#include "document.h"
+#include "document/curvedocument.h"
+#include "document/document.h"
+#include "document/inifile.h"
 #include "engine_calls.h"
-#include "inifile.h"
 
 namespace fuzz {
 

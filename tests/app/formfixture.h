@@ -15,8 +15,8 @@
 #include <ostream>
 #include <string>
 
-#include "paintbox.h"
-#include "ukwow.h"
+#include "window/paintbox.h"
+#include "window/ukwow.h"
 
 class FormTest : public testing::Test {
  protected:

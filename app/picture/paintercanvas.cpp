@@ -1,0 +1,83 @@
+#include "picture/paintercanvas.h"
+
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+#include "document/cp1252.h"
+
+QColor ToQColor(graph::TColor color) { return QColor(color.Red, color.Green, color.Blue); }
+
+QFont CanvasFont(const std::string& name, int points) {
+  // fontconfig gives Liberation Sans, metric-compatible with Arial, for
+  // "Arial"; "MS Sans Serif" has no such alias and takes the same face.
+  QFont font(name == "MS Sans Serif" ? QStringLiteral("Liberation Sans") : QString::fromStdString(name));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))));
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+TPainterCanvas::TPainterCanvas(QPainter& painter) : Painter(painter) {
+  Painter.setRenderHint(QPainter::Antialiasing, false);
+  Painter.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+void TPainterCanvas::LineTo(int x, int y) {
+  const QPoint to(x, y);
+  if (to != PenPos) DrawLine(PenPos, to);
+  PenPos = to;
+}
+
+void TPainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  const QRect area(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+  if (area.isEmpty()) return;
+  Fill(area, BrushColor);
+  const QPoint corners[4] = {area.topLeft(), area.topRight(), area.bottomRight(), area.bottomLeft()};
+  for (int i = 0; i < 4; ++i) {
+    if (corners[i] != corners[(i + 1) % 4]) DrawLine(corners[i], corners[(i + 1) % 4]);
+  }
+}
+
+void TPainterCanvas::TextOut(int x, int y, const std::string& text) {
+  const QFontMetrics& metrics = Metrics();
+  const QString shown = FromCp1252(text);
+  const QRect box(x, y, metrics.horizontalAdvance(shown), metrics.height());
+  // Glyphs may reach a little past their advances.
+  const int margin = metrics.height();
+  if (!Visible(box.adjusted(-margin, -margin, margin, margin))) return;
+  Fill(box, BrushColor);
+  Painter.setFont(Font);
+  Painter.setPen(PaintColor(FontColor));
+  Painter.drawText(QPoint(x, y + metrics.ascent()), shown);
+}
+
+QPen TPainterCanvas::Pen() const {
+  // Wide pens are solid with round ends.
+  if (PenWidth > 1) return QPen(PaintColor(PenColor), PenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  QPen pen(PaintColor(PenColor), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  if (PenStyle == graph::psDot) {
+    pen.setDashPattern({1, 1});
+    pen.setCapStyle(Qt::FlatCap);
+  }
+  return pen;
+}
+
+// Through the centres of the pixels, as a picture of pixels shows them.
+void TPainterCanvas::DrawLine(QPoint from, QPoint to) {
+  const QPointF centre(0.5, 0.5);
+  Painter.setPen(Pen());
+  Painter.drawLine(QPointF(from) + centre, QPointF(to) + centre);
+}
+
+void TPainterCanvas::Fill(const QRect& area, graph::TColor color) { Painter.fillRect(area, PaintColor(color)); }
+
+const QFontMetrics& TPainterCanvas::Metrics() {
+  if (!FontMetrics || MetricsName != FontName || MetricsSize != FontSize) {
+    Font = CanvasFont(FontName, FontSize);
+    FontMetrics = std::make_unique<QFontMetrics>(Font);
+    MetricsName = FontName;
+    MetricsSize = FontSize;
+  }
+  return *FontMetrics;
+}

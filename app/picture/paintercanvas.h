@@ -1,0 +1,77 @@
+// The graph's drawing surface over any QPainter: an SVG or PDF picture, a
+// printer's page, an image. Lines are drawn as lines and text as text, in
+// the painter's coordinates (one unit per pixel of the graph), without
+// antialiasing; a pen wider than one pixel is solid with round ends, a
+// one-pixel dotted pen alternates one unit on and one off.
+#ifndef KWO_APP_PICTURE_PAINTERCANVAS_H_
+#define KWO_APP_PICTURE_PAINTERCANVAS_H_
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <memory>
+#include <string>
+
+#include "canvas.h"
+
+QColor ToQColor(graph::TColor color);
+
+// The font of a platform font name ("Arial", "MS Sans Serif"), resolved
+// through fontconfig, `points` high at 96 dots per inch, not antialiased.
+QFont CanvasFont(const std::string& name, int points);
+
+class TPainterCanvas : public graph::TCanvas {
+ public:
+  // Draws with painter, which must be active and outlive the canvas. Starts
+  // with a black solid pen of width 1, a white brush and Arial 8 points in
+  // black, the pen at (0, 0).
+  explicit TPainterCanvas(QPainter& painter);
+
+  void MoveTo(int x, int y) override { PenPos = QPoint(x, y); }
+  void LineTo(int x, int y) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void TextOut(int x, int y, const std::string& text) override;
+
+  void SetPenColor(graph::TColor color) override { PenColor = color; }
+  void SetPenStyle(graph::TPenStyle style) override { PenStyle = style; }
+  void SetPenWidth(int width) override { PenWidth = width; }
+  void SetBrushColor(graph::TColor color) override { BrushColor = color; }
+  void SetFontName(const std::string& name) override { FontName = name; }
+  void SetFontSize(int points) override { FontSize = points; }
+  void SetFontColor(graph::TColor color) override { FontColor = color; }
+
+ protected:
+  // The line from `from` to `to` (not the same point) with Pen().
+  virtual void DrawLine(QPoint from, QPoint to);
+  QPen Pen() const;
+  // Fills x1..x2-1, y1..y2-1 (in order) with `color`.
+  virtual void Fill(const QRect& area, graph::TColor color);
+  // The colour that the painter is given for `color`.
+  virtual QColor PaintColor(graph::TColor color) const { return ToQColor(color); }
+  // Whether anything drawn in `area` can show.
+  virtual bool Visible(const QRect&) const { return true; }
+
+  QPainter& Painter;
+  QPoint PenPos;
+  graph::TColor PenColor{0, 0, 0}, BrushColor{255, 255, 255}, FontColor{0, 0, 0};
+  graph::TPenStyle PenStyle = graph::psSolid;
+  int PenWidth = 1;
+
+ private:
+  // The font and metrics of FontName and FontSize, built again only when
+  // one of them changed.
+  const QFontMetrics& Metrics();
+
+  std::string FontName = "Arial";
+  int FontSize = 8;
+  std::string MetricsName;
+  int MetricsSize = 0;
+  QFont Font;
+  std::unique_ptr<QFontMetrics> FontMetrics;
+};
+
+#endif  // KWO_APP_PICTURE_PAINTERCANVAS_H_

@@ -1,0 +1,270 @@
+#include "picture/picturefile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <unistd.h>
+
+#include <algorithm>
+#include <deque>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "document/curvedocument.h"
+#include "document/filereplace.h"
+#include "picture/pngfile.h"
+#include "picture/qtcanvas.h"
+#include "program/export.h"
+#include "window/clipboard.h"
+
+namespace {
+
+// Draws doc as the paint box shows it, or as the clipboard's copy.
+void DrawDocument(TCurveDocument& doc, graph::TCanvas& canvas, bool mono) {
+  if (mono) {
+    DrawMono(doc, canvas);
+  } else {
+    doc.Draw(canvas);
+  }
+}
+
+QSize GraphSize(const TCurveDocument& doc) { return QSize(doc.Graph->Width, doc.Graph->Height); }
+
+// The drawing calls of a picture, kept to be made again on each band of it:
+// a line is kept with its start, so that the calls that cannot reach a band
+// can be left out.
+class TRecordingCanvas : public graph::TCanvas {
+ public:
+  void MoveTo(int x, int y) override { Pen = QPoint(x, y); }
+  void LineTo(int x, int y) override {
+    Use(PenColor);
+    Add(kLine, Pen.x(), Pen.y(), x, y);
+    Pen = QPoint(x, y);
+  }
+  void Rectangle(int x1, int y1, int x2, int y2) override {
+    Use(BrushColor);
+    Use(PenColor);
+    Add(kRectangle, x1, y1, x2, y2);
+  }
+  void TextOut(int x, int y, const std::string& text) override {
+    Use(BrushColor);
+    Use(FontColor);
+    Texts.push_back(text);
+    Add(kTextOut, x, y, int(Texts.size()) - 1);
+  }
+  // A setting that does not change is not kept: a curve sets its pen at
+  // each segment.
+  void SetPenColor(graph::TColor color) override { Set(kPenColor, PenColor, color); }
+  void SetPenStyle(graph::TPenStyle style) override { Set(kPenStyle, PenStyle, int(style)); }
+  void SetPenWidth(int width) override { Set(kPenWidth, PenWidth, width); }
+  void SetBrushColor(graph::TColor color) override { Set(kBrushColor, BrushColor, color); }
+  void SetFontName(const std::string& name) override {
+    Texts.push_back(name);
+    Add(kFontName, int(Texts.size()) - 1);
+  }
+  void SetFontSize(int points) override { Add(kFontSize, points); }
+  void SetFontColor(graph::TColor color) override { Set(kFontColor, FontColor, color); }
+
+  // The calls, in their order, on canvas, but for those that cannot paint
+  // rows top..bottom.
+  void Replay(graph::TCanvas& canvas, int top, int bottom) const {
+    int font_points = 8;
+    for (const TCall& c : Calls) {
+      switch (c.Kind) {
+        case kLine:
+          if (Reaches(std::min(c.B, c.D) - kPenReach, std::max(c.B, c.D) + kPenReach, top, bottom)) {
+            canvas.MoveTo(c.A, c.B);
+            canvas.LineTo(c.C, c.D);
+          }
+          break;
+        case kRectangle:
+          if (Reaches(std::min(c.B, c.D) - kPenReach, std::max(c.B, c.D) + kPenReach, top, bottom)) {
+            canvas.Rectangle(c.A, c.B, c.C, c.D);
+          }
+          break;
+        case kTextOut:
+          // Text stays within four times its size in points of its top.
+          if (Reaches(c.B - 4 * font_points, c.B + 4 * font_points, top, bottom)) {
+            canvas.TextOut(c.A, c.B, Texts[size_t(c.C)]);
+          }
+          break;
+        case kPenColor: canvas.SetPenColor(c.Color); break;
+        case kPenStyle: canvas.SetPenStyle(graph::TPenStyle(c.A)); break;
+        case kPenWidth: canvas.SetPenWidth(c.A); break;
+        case kBrushColor: canvas.SetBrushColor(c.Color); break;
+        case kFontName: canvas.SetFontName(Texts[size_t(c.A)]); break;
+        case kFontSize: canvas.SetFontSize(font_points = c.A); break;
+        case kFontColor: canvas.SetFontColor(c.Color); break;
+      }
+    }
+  }
+
+  // The colours that the calls paint with, in the order of their first use.
+  const std::vector<graph::TColor>& Colours() const { return Used; }
+
+ private:
+  enum TKind : uint8_t {
+    kLine, kRectangle, kTextOut, kPenColor, kPenStyle, kPenWidth, kBrushColor, kFontName, kFontSize, kFontColor,
+  };
+  struct TCall {
+    TKind Kind;
+    graph::TColor Color;
+    int A, B, C, D;
+  };
+  // Rows beyond its ends that a line may paint: the widest pens are a few
+  // pixels across.
+  static constexpr int kPenReach = 8;
+
+  static bool Reaches(int low, int high, int top, int bottom) { return high >= top && low <= bottom; }
+
+  void Add(TKind kind, int a, int b = 0, int c = 0, int d = 0, graph::TColor color = {}) {
+    Calls.push_back({kind, color, a, b, c, d});
+  }
+  void Set(TKind kind, graph::TColor& current, graph::TColor color) {
+    if (color != current) Add(kind, 0, 0, 0, 0, current = color);
+  }
+  void Set(TKind kind, int& current, int value) {
+    if (value != current) Add(kind, current = value);
+  }
+  void Use(graph::TColor color) {
+    if (std::find(Used.begin(), Used.end(), color) == Used.end()) Used.push_back(color);
+  }
+
+  std::deque<TCall> Calls;  // grown without copies
+  std::vector<std::string> Texts;
+  std::vector<graph::TColor> Used;
+  QPoint Pen;
+  // The canvas's first settings (TQtCanvas's).
+  graph::TColor PenColor{0, 0, 0}, BrushColor{255, 255, 255}, FontColor{0, 0, 0};
+  int PenStyle = graph::psSolid, PenWidth = 1;
+};
+
+// Each band of a PNG picture holds about this many bytes.
+constexpr qsizetype kBandBytes = qsizetype(256) << 10;
+
+// The picture is drawn and encoded a band of scanlines at a time, a byte a
+// pixel: the whole never needs memory of its own.
+QByteArray PngBytes(TCurveDocument& doc, int scale, bool mono) {
+  TRecordingCanvas recording;
+  DrawDocument(doc, recording, mono);
+  const QSize size = GraphSize(doc);
+  const qsizetype line = qsizetype(size.width()) * scale * scale;
+  const int band_rows = int(std::clamp<qsizetype>(kBandBytes / line, 1, size.height()));
+  QImage band = NewNumberedPicture(QSize(size.width(), band_rows), scale);
+  if (band.isNull()) return QByteArray();
+  QVector<QRgb> colours;
+  uint8_t number_of[256] = {};  // of the band's bytes
+  for (graph::TColor color : recording.Colours()) {
+    number_of[ColorNumber(color)] = uint8_t(colours.size());
+    colours.append(qRgb(color.Red, color.Green, color.Blue));
+  }
+  // Shown at the size of the scale-1 picture.
+  TPngWriter png(size * scale, colours, QSize(band.dotsPerMeterX(), band.dotsPerMeterY()) * scale);
+  for (int top = 0; top < size.height(); top += band_rows) {
+    {
+      TQtCanvas canvas(band, QPoint(0, top));
+      recording.Replay(canvas, top, top + band_rows - 1);
+    }
+    const int rows = std::min(band_rows, size.height() - top) * scale;
+    for (int y = 0; y < rows; ++y) png.AddRow(band.constScanLine(y), number_of);
+  }
+  return png.Finish();
+}
+
+// False when the painter could not draw on device.
+bool DrawOn(QPaintDevice& device, TCurveDocument& doc, bool mono) {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  {
+    TPainterCanvas canvas(painter);
+    DrawDocument(doc, canvas, mono);
+  }
+  return painter.end();
+}
+
+// Points as the unit, one per pixel of the graph.
+QByteArray SvgBytes(TCurveDocument& doc, bool mono) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(GraphSize(doc));
+  svg.setViewBox(QRect(QPoint(0, 0), GraphSize(doc)));
+  svg.setResolution(72);
+  svg.setTitle("KWO");
+  return DrawOn(svg, doc, mono) ? bytes : QByteArray();
+}
+
+QByteArray PdfBytes(TCurveDocument& doc, bool mono) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setPageSize(QPageSize(QSizeF(GraphSize(doc)), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setResolution(72);
+    pdf.setCreator("KWO");
+    pdf.setTitle("KWO");
+    if (!DrawOn(pdf, doc, mono)) return QByteArray();
+  }
+  return bytes;
+}
+
+// Empty when memory is short.
+QByteArray PictureBytes(TCurveDocument& doc, TPictureKind kind, int scale, bool mono) {
+  switch (kind) {
+    case TPictureKind::Svg: return SvgBytes(doc, mono);
+    case TPictureKind::Pdf: return PdfBytes(doc, mono);
+    case TPictureKind::Png: break;
+  }
+  return PngBytes(doc, scale, mono);
+}
+
+bool WriteStandardOutput(const QByteArray& bytes, QString& error) {
+  const int failure = WriteAll(STDOUT_FILENO, std::string_view(bytes.constData(), size_t(bytes.size())));
+  if (failure == 0) return true;
+  error = QString::fromUtf8("impossible d'écrire l'image sur la sortie standard : %1.").arg(FileErrorText(failure));
+  return false;
+}
+
+}  // namespace
+
+QString PictureMemoryError() { return QString::fromUtf8("mémoire insuffisante pour l'image."); }
+
+bool PictureKindOf(const QString& fileName, TPictureKind& kind) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  const struct {
+    const char* Suffix;
+    TPictureKind Kind;
+  } kinds[] = {{"png", TPictureKind::Png}, {"svg", TPictureKind::Svg}, {"pdf", TPictureKind::Pdf}};
+  for (const auto& k : kinds) {
+    if (suffix == QLatin1String(k.Suffix)) {
+      kind = k.Kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SavePicture(TCurveDocument& doc, const QString& fileName, TPictureKind kind, int scale, bool mono,
+                 QString& error) {
+  QByteArray bytes;
+  try {
+    bytes = PictureBytes(doc, kind, scale, mono);
+  } catch (const std::bad_alloc&) {
+    bytes.clear();
+  }
+  if (bytes.isEmpty()) {
+    error = PictureMemoryError();
+    return false;
+  }
+  return fileName == "-" ? WriteStandardOutput(bytes, error) : WritePictureFile(fileName, bytes, error);
+}

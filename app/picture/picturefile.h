@@ -1,0 +1,28 @@
+// Picture files of a curve document: PNG as the paint box shows it, SVG and
+// PDF as vector pictures drawn by the same calls. One writer for the command
+// line and the window's "Exporter l'image...".
+#ifndef KWO_APP_PICTURE_PICTUREFILE_H_
+#define KWO_APP_PICTURE_PICTUREFILE_H_
+
+#include <QString>
+
+class TCurveDocument;
+
+enum class TPictureKind { Png, Svg, Pdf };
+
+// The kind that fileName's suffix names (".png", ".svg", ".pdf", any case);
+// false for any other name.
+bool PictureKindOf(const QString& fileName, TPictureKind& kind);
+
+// Draws doc at its graph's Width x Height and writes it to fileName ("-":
+// standard output), replacing a file as a whole. PNG: the paint box's
+// picture, `scale` (1 to 4) times the pixels in each direction; SVG and
+// PDF: vector pictures of Width x Height points (scale unused). `mono`: the
+// clipboard's black-and-white picture. False with a French error text.
+bool SavePicture(TCurveDocument& doc, const QString& fileName, TPictureKind kind, int scale, bool mono,
+                 QString& error);
+
+// The error text of a picture that memory is too short for.
+QString PictureMemoryError();
+
+#endif  // KWO_APP_PICTURE_PICTUREFILE_H_

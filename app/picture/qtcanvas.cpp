@@ -1,0 +1,139 @@
+#include "picture/qtcanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "graph.h"
+#include "picture/largememory.h"
+
+namespace {
+
+constexpr int kMaxRatio = 4;
+
+// a div b rounded down, b > 0.
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+int CanvasRatio(qreal devicePixelRatio) {
+  return std::clamp(int(std::ceil(devicePixelRatio - 1e-6)), 1, kMaxRatio);
+}
+
+QImage NewNumberedPicture(QSize size, int ratio) {
+  QImage picture = NewLargePicture(size * ratio, QImage::Format_Grayscale8);
+  if (!picture.isNull()) picture.setDevicePixelRatio(ratio);
+  return picture;
+}
+
+int ColorNumber(graph::TColor color) {
+  const auto* end = std::end(graph::ColorTable);
+  const auto* found = std::find(std::begin(graph::ColorTable), end, color);
+  return found == end ? 0 : int(found - std::begin(graph::ColorTable));
+}
+
+TQtCanvas::TQtCanvas(QImage& image, QPoint origin)
+    : TImagePainter(image),
+      TPainterCanvas(ImagePainter),
+      Image(image),
+      Origin(origin),
+      Bits(image.bits()),
+      LineBytes(image.bytesPerLine()),
+      Ratio(CanvasRatio(image.devicePixelRatio())),
+      Numbered(image.format() == QImage::Format_Grayscale8) {
+  Painter.translate(-origin);
+}
+
+uint32_t TQtCanvas::PixelOf(graph::TColor color) const {
+  if (Numbered) return uint32_t(ColorNumber(color));
+  return 0xFF000000u | uint32_t(color.Red) << 16 | uint32_t(color.Green) << 8 | color.Blue;
+}
+
+QColor TQtCanvas::PaintColor(graph::TColor color) const {
+  // A grey of level n paints the byte n on a Format_Grayscale8 image.
+  if (!Numbered) return ToQColor(color);
+  const int number = ColorNumber(color);
+  return QColor(number, number, number);
+}
+
+void TQtCanvas::DrawLine(QPoint from, QPoint to) {
+  if (PenWidth > 1) {
+    Painter.setPen(Pen());
+    Painter.drawLine(from, to);
+  } else if (Numbered) {
+    DrawThinLine<uint8_t>(from - Origin, to - Origin, uint8_t(PixelOf(PenColor)));
+  } else {
+    DrawThinLine<uint32_t>(from - Origin, to - Origin, PixelOf(PenColor));
+  }
+}
+
+QRect TQtCanvas::OnImage(const QRect& area) const {
+  return QRect((area.topLeft() - Origin) * Ratio, area.size() * Ratio);
+}
+
+bool TQtCanvas::Visible(const QRect& area) const { return OnImage(area).intersects(Image.rect()); }
+
+void TQtCanvas::Fill(const QRect& area, graph::TColor color) {
+  const QRect device = OnImage(area);
+  if (Numbered) {
+    FillDevice<uint8_t>(device, uint8_t(PixelOf(color)));
+  } else {
+    FillDevice<uint32_t>(device, PixelOf(color));
+  }
+}
+
+// One logical pixel per step along the major axis from `from` on, the minor
+// coordinate rounded (halves away from `from`), `to` excluded; a dotted pen
+// paints the even steps. At a ratio N, each logical step is N device steps
+// along the line through the logical pixels' centres, and each device step
+// paints N device pixels across. Only the steps inside the image are
+// visited, so lines towards far clamped points stay cheap.
+template <typename Pixel>
+void TQtCanvas::DrawThinLine(QPoint from, QPoint to, Pixel pixel) {
+  const int n = Ratio;
+  const bool x_major = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
+  const int major0 = x_major ? from.x() : from.y(), minor0 = x_major ? from.y() : from.x();
+  const int64_t dmajor = (x_major ? to.x() : to.y()) - major0;
+  const int64_t dminor = (x_major ? to.y() : to.x()) - minor0;
+  const int64_t length = std::abs(dmajor), rise = std::abs(dminor);
+  const int major_step = dmajor > 0 ? 1 : -1, minor_step = dminor < 0 ? -1 : 1;
+  const int major_size = x_major ? Image.width() : Image.height();
+  const int minor_size = x_major ? Image.height() : Image.width();
+  // Device step j lies at base + j * major_step along the major axis.
+  const int64_t base = int64_t(major0) * n + (major_step > 0 ? 0 : n - 1);
+  const int64_t first = std::max<int64_t>(major_step > 0 ? -base : base - (major_size - 1), 0);
+  const int64_t last = std::min<int64_t>(major_step > 0 ? major_size - 1 - base : base, length * n - 1);
+  if (first > last) return;
+
+  // The minor offset of step j, in device pixels from minor0's first, is
+  // ((2 j - (n - 1)) rise + length) div (2 length); it is carried from step
+  // to step by its remainder.
+  const int64_t period = 2 * length;
+  const int64_t start = (2 * first - (n - 1)) * rise + length;
+  int64_t offset = FloorDiv(start, period), remainder = start - offset * period;
+  const qsizetype stride = LineBytes / qsizetype(sizeof(Pixel));
+  const qsizetype major_stride = x_major ? 1 : stride, minor_stride = x_major ? stride : 1;
+  Pixel* const bits = reinterpret_cast<Pixel*>(Bits);
+  const bool dotted = PenStyle == graph::psDot;
+  for (int64_t j = first; j <= last; ++j) {
+    if (!dotted || (j / n) % 2 == 0) {
+      const int64_t low = int64_t(minor0) * n + minor_step * offset;
+      const int64_t from_minor = std::max<int64_t>(low, 0), to_minor = std::min<int64_t>(low + n, minor_size);
+      Pixel* at = bits + (base + j * major_step) * major_stride;
+      for (int64_t minor = from_minor; minor < to_minor; ++minor) at[minor * minor_stride] = pixel;
+    }
+    remainder += 2 * rise;
+    if (remainder >= period) {
+      remainder -= period;
+      ++offset;
+    }
+  }
+}
+
+template <typename Pixel>
+void TQtCanvas::FillDevice(const QRect& area, Pixel pixel) {
+  const QRect inside = area.intersected(Image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    std::fill_n(reinterpret_cast<Pixel*>(Bits + y * LineBytes) + inside.left(), inside.width(), pixel);
+  }
+}

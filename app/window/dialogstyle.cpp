@@ -1,0 +1,61 @@
+#include "window/dialogstyle.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVariant>
+
+QFont DialogFont(const QString& family, int pixels, bool bold) {
+  QFont font;
+  font.setFamilies({family, QStringLiteral("Liberation Sans")});
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+void CentreOnScreen(QWidget* widget) {
+  const QRect screen = widget->screen()->geometry();
+  const QSize outer = widget->frameGeometry().size();
+  widget->move(screen.x() + (screen.width() - outer.width()) / 2,
+               screen.y() + (screen.height() - outer.height()) / 2);
+}
+
+namespace {
+
+// The dialogs' OK and Cancel buttons carry the same few icons, and decoding
+// one is most of a button's cost: the style keeps each icon it has made, so
+// they go away with it.
+QIcon StandardIcon(QStyle* style, QStyle::StandardPixmap which) {
+  const QByteArray key = "kwoStandardIcon" + QByteArray::number(which);
+  const QVariant kept = style->property(key.constData());
+  if (kept.isValid()) return kept.value<QIcon>();
+  const QIcon icon = style->standardIcon(which);
+  style->setProperty(key.constData(), icon);
+  return icon;
+}
+
+QPushButton* NewButton(QDialog* dialog, const QString& objectName, const QString& caption,
+                       QStyle::StandardPixmap icon) {
+  auto* button = new QPushButton(StandardIcon(dialog->style(), icon), caption, dialog);
+  button->setObjectName(objectName);
+  return button;
+}
+
+}  // namespace
+
+QPushButton* NewOkButton(QDialog* dialog, const QString& objectName) {
+  QPushButton* button =
+      NewButton(dialog, objectName, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+  button->setDefault(true);
+  QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+  return button;
+}
+
+QPushButton* NewCancelButton(QDialog* dialog, const QString& objectName) {
+  QPushButton* button =
+      NewButton(dialog, objectName, QStringLiteral("Annuler"), QStyle::SP_DialogCancelButton);
+  QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
+  return button;
+}

@@ -1,0 +1,23 @@
+// The window's start from the command line.
+#include <QTimer>
+
+#include <memory>
+
+#include "document/document.h"
+#include "program/export.h"
+#include "window/ukwow.h"
+
+void StartWindow(TFormKwo& form, const TStartOptions& options) {
+  // The document is there at the first painting; the boxes of its bad
+  // formulas wait until the window is shown, and come over it.
+  auto held = std::make_shared<QList<std::pair<QString, QString>>>();
+  const auto show_message = form.ShowMessage;
+  form.ShowMessage = [held](const QString& caption, const QString& text) { held->append({caption, text}); };
+  if (!options.Document.isEmpty()) LoadDocument(form, options.Document);
+  form.ShowMessage = show_message;
+  form.show();
+  if (held->isEmpty()) return;
+  QTimer::singleShot(0, &form, [&form, held] {
+    for (const auto& [caption, text] : *held) form.ShowMessage(caption, text);
+  });
+}

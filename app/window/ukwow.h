@@ -1,0 +1,131 @@
+// TFormKwo: the program's main window. It shows the curves of the four
+// formula slots over the graph (curve mode) or a table of their values (table
+// mode), carries the menu of every command, shows the world coordinates under
+// the mouse while the left button is held, pans with the arrow keys and opens
+// documents dropped on it. It is the program's curve document, whose graph
+// object and engine handles it owns.
+#ifndef KWO_APP_WINDOW_UKWOW_H_
+#define KWO_APP_WINDOW_UKWOW_H_
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QString>
+#include <QTableWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "arith/real48.h"
+#include "document/curvedocument.h"
+#include "window/zoom.h"
+
+class QAction;
+class QMenu;
+class TConfigDial;
+class TInputForm;
+class TPaintBox;
+struct TConfigSettings;
+
+namespace graph {
+class TCanvas;
+}
+
+class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "FormKwo", title "KWO"
+  Q_OBJECT
+
+ public:
+  // FormCreate: 500 x 400 centred on the screen, the document's start state
+  // over the paint box. Messages are modal boxes owned by the window (a
+  // formula error with OK and Cancel and no icon, any other a warning with
+  // OK), unless ShowMessage is replaced (tests record the texts instead).
+  explicit TFormKwo(QWidget* parent = nullptr);
+
+  // Table mode: x of the first row, and the step (0 = the x graduation).
+  arith::Real48 TableStep, TableStart;
+
+  // LoadDocument, then the view refreshed (open command, dropped file).
+  void LoadDocumentFile(const QString& fileName);
+  // Repaints the curves at once, or recomputes the table.
+  void RefreshView();
+  // Recomputes every value row (nothing while Graph is absent).
+  void FillTable();
+  // Blanks the value cells of every slot without a handle.
+  void ClearUnusedColumns() override;
+  // Whether the curves are shown rather than the table.
+  bool CurveMode() const;
+  // StringGrid, made first if it is not yet.
+  QTableWidget& ValueTable();
+
+  // Components, with their object names.
+  TPaintBox* PaintBox = nullptr;
+  // Title row as its header, one value row per row; made when first
+  // needed (null until then).
+  QTableWidget* StringGrid = nullptr;
+  QLabel* LabelSouris = nullptr;
+  QMenu *Fichier = nullptr, *Menu = nullptr, *N2 = nullptr;
+  QAction *Ouvrir = nullptr, *Sauversous = nullptr, *N4 = nullptr, *Quitter = nullptr;
+  QAction *N5 = nullptr, *Exporterimage = nullptr, *Imprimer = nullptr;
+  QAction *Tracer = nullptr, *Configurer = nullptr, *Copier = nullptr, *N1 = nullptr, *ChangeMode = nullptr;
+  QAction *Apropos = nullptr, *Aide = nullptr;
+  // The two dialogs, made when first shown and kept from then on.
+  TInputForm* InputForm = nullptr;
+  TConfigDial* ConfigDial = nullptr;
+
+ public slots:
+  void OuvrirClick();
+  void SauversousClick();
+  void QuitterClick();
+  // The paint box's picture to a PNG, SVG or PDF file named in a save dialog.
+  void ExporterimageClick();
+  // The paint box's picture on a page, through the print dialog.
+  void ImprimerClick();
+  void TracerClick();
+  void ConfigurerClick();
+  void CopierClick();
+  void ChangeModeClick();
+  void AproposClick();
+  void AideClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateMenu();
+  void CreateClientArea();
+  void CreateStringGrid();
+  void CreateMouseLabel();
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut,
+                   void (TFormKwo::*handler)());
+  void AddSecondShortcut(const QKeySequence& key, void (TFormKwo::*handler)());
+  void ShowMessageBox(const QString& caption, const QString& text);
+  TInputForm& EnsureInputForm();
+  TConfigDial& EnsureConfigDial();
+
+  void FormResize();
+  // Every shown component gets the whole client area.
+  void AlignClient();
+  void SetClientSize(int width, int height);
+  void PaintBoxPaint(graph::TCanvas& canvas);
+  void PaintBoxMouseDown(QMouseEvent* event);
+  void PaintBoxMouseMove(QMouseEvent* event);
+  void PaintBoxMouseUp(QMouseEvent* event);
+  // Each whole notch zooms about the point under the pointer.
+  void PaintBoxMouseWheel(QWheelEvent* event);
+  void PlaceMouseLabel(QPoint pointer);
+  // The arrow keys move the bounds by one graduation; false for other keys,
+  // which are not consumed.
+  bool FormKeyDown(int key);
+  void StringGridKeyDown(int key);
+  void SetCell(int column, int row, const QString& text);
+  TConfigSettings CurrentSettings() const;
+  void TakeSettings(const TConfigSettings& settings);
+
+  QWidget* ClientArea = nullptr;
+  TWheelNotches WheelNotches;
+};
+
+#endif  // KWO_APP_WINDOW_UKWOW_H_

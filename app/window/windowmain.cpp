@@ -1,0 +1,36 @@
+#include "window/windowmain.h"
+
+#include <QApplication>
+
+#include "picture/fontconfiguration.h"
+#include "window/paintbox.h"
+#include "window/translation.h"
+#include "window/ukwow.h"
+
+namespace {
+
+// Only the default size, that of a window just started, needs widgets.
+int ExportAtStartSize(int& argc, char** argv, TStartOptions options) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  app.setApplicationName("KWO");
+  options.Size = TFormKwo().PaintBox->size();
+  return ExportAndEnd(options, false);  // the window has used fonts
+}
+
+}  // namespace
+
+int KwoWindowMain(int& argc, char** argv, const TStartOptions& options) {
+  LoadFontConfiguration();  // before Qt's first font
+  if (!options.ExportFile.isEmpty()) return ExportAtStartSize(argc, argv, options);
+
+  QApplication app(argc, argv);
+  app.setApplicationName("KWO");
+
+  // Qt's own buttons and dialogs speak French too.
+  InstallFrench(app);
+
+  TFormKwo form;
+  StartWindow(form, options);
+  return app.exec();
+}

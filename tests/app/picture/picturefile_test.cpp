@@ -1,0 +1,165 @@
+// The picture writer: PNG files hold the paint box's picture (at a scale,
+// the window's picture at that device pixel ratio), SVG and PDF files are
+// vector pictures of the graph's size that draw the same things.
+#include "picture/picturefile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include "document/curvedocument.h"
+#include "graph.h"
+#include "picture/qtcanvas.h"
+#include "window/clipboard.h"
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+
+// Bold curves in colour over the line grid, a label of every kind.
+class PictureFileTest : public testing::Test {
+ protected:
+  PictureFileTest() : doc(240, 180) {
+    doc.ShowMessage = [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    doc.SetFormula("SIN(X)*3", 1);
+    doc.SetFormula("X*X/4-2", 2);
+    doc.SetBoldOption(true);
+    doc.Graph->Options = graph::goAxes | graph::goLineGrid;
+  }
+
+  // What a window at that device pixel ratio shows.
+  QImage Window(int ratio, bool mono = false) {
+    QImage image(QSize(doc.Graph->Width, doc.Graph->Height) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    {
+      TQtCanvas canvas(image);
+      if (mono) {
+        DrawMono(doc, canvas);
+      } else {
+        doc.Draw(canvas);
+      }
+    }
+    image.setDevicePixelRatio(1);
+    return image;
+  }
+
+  QString Path(const char* name) const { return QDir(dir.path()).filePath(name); }
+
+  QByteArray Saved(const char* name, TPictureKind kind, int scale = 1, bool mono = false) {
+    QString error;
+    EXPECT_TRUE(SavePicture(doc, Path(name), kind, scale, mono, error)) << error.toStdString();
+    QFile file(Path(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+  }
+
+  TCurveDocument doc;
+  QTemporaryDir dir;
+};
+
+TEST(PictureKindTest, ComesFromTheSuffixInAnyCase) {
+  const struct {
+    const char* name;
+    bool known;
+    TPictureKind kind;
+  } cases[] = {
+      {"a.png", true, TPictureKind::Png},      {"/tmp/b.PNG", true, TPictureKind::Png},
+      {"c.d.svg", true, TPictureKind::Svg},    {"e.Svg", true, TPictureKind::Svg},
+      {"f.pdf", true, TPictureKind::Pdf},      {"dossier.png/g.PdF", true, TPictureKind::Pdf},
+      {"h.jpg", false, TPictureKind::Png},     {"png", false, TPictureKind::Png},
+      {"i.png.txt", false, TPictureKind::Png}, {"", false, TPictureKind::Png},
+  };
+  for (const auto& c : cases) {
+    TPictureKind kind = TPictureKind::Png;
+    EXPECT_EQ(PictureKindOf(c.name, kind), c.known) << c.name;
+    if (c.known) {
+      EXPECT_EQ(kind, c.kind) << c.name;
+    }
+  }
+}
+
+// Drawn on a byte a pixel, the same pixels as the window's own picture.
+TEST_F(PictureFileTest, PngIsTheWindowsPictureAtItsScale) {
+  for (int scale : {1, 2, 3}) {
+    const QImage png = QImage::fromData(Saved("p.png", TPictureKind::Png, scale), "PNG");
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), Window(scale)) << "scale " << scale;
+    EXPECT_EQ(png.dotsPerMeterX(), Window(1).dotsPerMeterX() * scale) << "scale " << scale;
+  }
+}
+
+// A wide picture is drawn in bands of scanlines: labels, bold curves
+// and the grid that cross from one band to the next are whole.
+TEST_F(PictureFileTest, BandsJoinWithoutASeam) {
+  for (int height : {150, 300}) {
+    doc.Graph->Resize(2000, int16_t(height));
+    for (bool mono : {false, true}) {
+      const QImage png = QImage::fromData(Saved("w.png", TPictureKind::Png, 1, mono), "PNG");
+      EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), Window(1, mono)) << height << (mono ? " mono" : "");
+    }
+  }
+}
+
+TEST_F(PictureFileTest, MonoPngIsTheClipboardsPicture) {
+  const QImage png = QImage::fromData(Saved("m.png", TPictureKind::Png, 1, true), "PNG");
+  EXPECT_EQ(png.depth(), 1);
+  EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), MonoPicture(doc).convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(QImage::fromData(Saved("m2.png", TPictureKind::Png, 2, true), "PNG").convertToFormat(QImage::Format_RGB32),
+            Window(2, true));
+}
+
+// Whether a pixel is dark; a vector picture comes back antialiased.
+bool Dark(QColor colour) { return colour.lightness() < 100; }
+
+// The SVG picture, rendered back at its size, draws the axes on the PNG
+// picture's rows and columns; its labels are text.
+TEST_F(PictureFileTest, SvgDrawsWhatThePngDraws) {
+  const QByteArray svg = Saved("v.svg", TPictureKind::Svg);
+  QSvgRenderer renderer(svg);
+  ASSERT_TRUE(renderer.isValid());
+  EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 240, 180));
+  EXPECT_TRUE(svg.contains("width=\"84.6667mm\" height=\"63.5mm\"")) << "240 x 180 points";
+  EXPECT_TRUE(svg.contains(" >+2</text>")) << "labels are text";
+  QImage rendered(240, 180, QImage::Format_RGB32);
+  rendered.fill(kWhite);
+  {
+    QPainter painter(&rendered);
+    renderer.render(&painter);
+  }
+  const QImage png = Window(1);
+  int16_t axis_x = 0, axis_y = 0;
+  doc.Graph->WorldToPixel(arith::Real48::FromExact(0), arith::Real48::FromExact(0), axis_x, axis_y);
+  int axis_pixels = 0;
+  for (int x = 0; x < png.width(); ++x) {
+    if (png.pixelColor(x, axis_y) != QColor(0, 0, 0)) continue;  // a curve crosses it there
+    ++axis_pixels;
+    EXPECT_TRUE(Dark(rendered.pixelColor(x, axis_y))) << x;
+  }
+  for (int y = 0; y < png.height(); ++y) {
+    if (png.pixelColor(axis_x, y) != QColor(0, 0, 0)) continue;
+    ++axis_pixels;
+    EXPECT_TRUE(Dark(rendered.pixelColor(axis_x, y))) << y;
+  }
+  EXPECT_GT(axis_pixels, 300);
+}
+
+TEST_F(PictureFileTest, PdfIsOnePageOfTheGraphsSizeInPoints) {
+  const QByteArray pdf = Saved("d.pdf", TPictureKind::Pdf);
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_TRUE(pdf.contains("/MediaBox [0 0 240.000000 180.000000]"));
+  EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+  EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+}
+
+TEST_F(PictureFileTest, FailureLeavesNoFileAndSaysWhy) {
+  QString error;
+  EXPECT_FALSE(SavePicture(doc, Path("absent/p.png"), TPictureKind::Png, 1, false, error));
+  EXPECT_TRUE(error.startsWith(QString::fromUtf8("impossible d'écrire l'image « "))) << error.toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+}  // namespace
