@@ -1,3 +1,4 @@
+// Formula texts between Windows-1252 and the document file's OEM code page 850.
 #include "document/codepage.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Windows-1252, the engine's character set, to and from the program's Unicode texts.
 #include "document/cp1252.h"
 
 namespace {

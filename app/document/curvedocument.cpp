@@ -1,3 +1,4 @@
+// The curve document in memory: its graph, formula slots and settings.
 #include "document/curvedocument.h"
 
 #include "canvas.h"

@@ -1,3 +1,4 @@
+// Loading and saving curve documents in their INI file.
 #include "document/document.h"
 
 #include <cerrno>

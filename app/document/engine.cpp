@@ -1,3 +1,4 @@
+// The program's side of the engine boundary: Real48 and short strings.
 #include "document/engine.h"
 
 #include <algorithm>

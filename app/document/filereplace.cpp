@@ -1,3 +1,4 @@
+// Whole files read and replaced safely, for documents and pictures alike.
 #include "document/filereplace.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// The four formula slots Y1..Y4 bound to the engine, and their curves.
 #include "document/formulaset.h"
 
 #include "document/engine.h"

@@ -1,3 +1,4 @@
+// INI texts in memory: lookups, changes that keep every other line, and their files.
 #include "document/inifile.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Numbers typed by the user or read from a document, and their texts.
 #include "document/numtext.h"
 
 #include <string>

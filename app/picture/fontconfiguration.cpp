@@ -1,3 +1,4 @@
+// Fontconfig's configuration, made before the process's first font.
 #include "picture/fontconfiguration.h"
 
 #include <fontconfig/fontconfig.h>

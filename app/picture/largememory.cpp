@@ -1,3 +1,4 @@
+// Memory for pictures, on the kernel's large pages, so that a picture is not slowed by page faults.
 #include "picture/largememory.h"
 
 #include <sys/mman.h>

@@ -1,6 +1,5 @@
-// The copy's black-and-white picture, which the picture export draws too:
-// apart from the clipboard and the table, which belong to the window.
-#include "window/clipboard.h"
+// The copy's black-and-white picture, which the picture export draws too.
+#include "picture/monopicture.h"
 
 #include "document/curvedocument.h"
 #include "document/formulaset.h"

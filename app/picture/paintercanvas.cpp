@@ -1,3 +1,4 @@
+// The graph's drawing surface over any QPainter.
 #include "picture/paintercanvas.h"
 
 #include <QPen>

@@ -1,3 +1,4 @@
+// Picture files of a curve document: PNG, SVG and PDF.
 #include "picture/picturefile.h"
 
 #include <QBuffer>
@@ -18,10 +19,9 @@
 #include "canvas.h"
 #include "document/curvedocument.h"
 #include "document/filereplace.h"
+#include "picture/monopicture.h"
 #include "picture/pngfile.h"
 #include "picture/qtcanvas.h"
-#include "program/export.h"
-#include "window/clipboard.h"
 
 namespace {
 
@@ -267,4 +267,13 @@ bool SavePicture(TCurveDocument& doc, const QString& fileName, TPictureKind kind
     return false;
   }
   return fileName == "-" ? WriteStandardOutput(bytes, error) : WritePictureFile(fileName, bytes, error);
+}
+
+// Writes bytes over fileName as documents are saved (ReplaceFile); error
+// says why not. Every picture file (PNG, SVG, PDF) is written through here.
+bool WritePictureFile(const QString& fileName, const QByteArray& bytes, QString& error) {
+  const int failure = ReplaceFile(fileName, std::string_view(bytes.constData(), size_t(bytes.size())));
+  if (failure == 0) return true;
+  error = QString::fromUtf8("impossible d'écrire l'image « %1 » : %2.").arg(fileName, FileErrorText(failure));
+  return false;
 }

@@ -4,6 +4,7 @@
 #ifndef KWO_APP_PICTURE_PICTUREFILE_H_
 #define KWO_APP_PICTURE_PICTUREFILE_H_
 
+#include <QByteArray>
 #include <QString>
 
 class TCurveDocument;
@@ -21,6 +22,10 @@ bool PictureKindOf(const QString& fileName, TPictureKind& kind);
 // clipboard's black-and-white picture. False with a French error text.
 bool SavePicture(TCurveDocument& doc, const QString& fileName, TPictureKind kind, int scale, bool mono,
                  QString& error);
+
+// Writes bytes over fileName, replacing it as a whole (a failure leaves an
+// old file as it was); false with the French error text.
+bool WritePictureFile(const QString& fileName, const QByteArray& bytes, QString& error);
 
 // The error text of a picture that memory is too short for.
 QString PictureMemoryError();

@@ -1,3 +1,4 @@
+// PNG files of the program's pictures, written by the program itself.
 #include "picture/pngfile.h"
 
 #include <QBuffer>

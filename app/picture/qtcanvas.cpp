@@ -1,3 +1,4 @@
+// The graph's drawing surface over a QImage, pixel for pixel.
 #include "picture/qtcanvas.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// TAboutBox: the About box.
 #include "window/about.h"
 
 #include <QFrame>

@@ -5,12 +5,11 @@
 #include <QDialog>
 #include <QIcon>
 
+#include "program/version.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
-
-// The program's version, as the About box and "kwo --version" show it.
-inline constexpr char kKwoVersion[] = "1.2b";
 
 // The program's icon (32, 48 and 64 pixels) from the resources, for the
 // windows and the About box.

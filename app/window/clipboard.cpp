@@ -1,3 +1,4 @@
+// Copying the picture or the table's cells to the system clipboard.
 #include "window/clipboard.h"
 
 #include <QClipboard>

@@ -2,23 +2,12 @@
 #ifndef KWO_APP_WINDOW_CLIPBOARD_H_
 #define KWO_APP_WINDOW_CLIPBOARD_H_
 
-#include <QImage>
 #include <QString>
+
+#include "picture/monopicture.h"
 
 class TCurveDocument;
 class TFormKwo;
-
-namespace graph {
-class TCanvas;
-}
-
-// The graph drawn black on white with one-pixel lines, whatever the colour and
-// bold options, on canvas (Graph's Width x Height). Graph's ColorOn is
-// restored before returning. Requires doc.Graph.
-void DrawMono(TCurveDocument& doc, graph::TCanvas& canvas);
-
-// DrawMono in a Format_Mono image.
-QImage MonoPicture(TCurveDocument& doc);
 
 // Replaces the clipboard's content with MonoPicture(doc).
 void CopyPicture(TCurveDocument& doc);

@@ -1,3 +1,4 @@
+// TConfigDial: the configuration dialog.
 #include "window/config.h"
 
 #include <algorithm>

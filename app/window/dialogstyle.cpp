@@ -1,3 +1,4 @@
+// Look shared by the program's dialogs: their fonts and their placement.
 #include "window/dialogstyle.h"
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The program's help window over its French HTML document.
 #include "window/helpwindow.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// TInputForm: the function-entry dialog for Y1..Y4.
 #include "window/input.h"
 
 #include <QFrame>

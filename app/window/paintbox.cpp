@@ -1,3 +1,4 @@
+// The paint box: a plain surface whose painting and mouse events the main window handles.
 #include "window/paintbox.h"
 
 #include <QPaintEvent>

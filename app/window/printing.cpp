@@ -1,3 +1,4 @@
+// The curve picture on paper, or in a PDF file.
 #include "window/printing.h"
 
 #include <QPainter>

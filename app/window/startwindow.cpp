@@ -1,10 +1,11 @@
 // The window's start from the command line.
+#include "window/startwindow.h"
+
 #include <QTimer>
 
 #include <memory>
 
 #include "document/document.h"
-#include "program/export.h"
 #include "window/ukwow.h"
 
 void StartWindow(TFormKwo& form, const TStartOptions& options) {

@@ -1,3 +1,4 @@
+// The program's French catalogue and Qt's own, installed at start.
 #include "window/translation.h"
 
 #include <QCoreApplication>

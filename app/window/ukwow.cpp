@@ -1,3 +1,4 @@
+// TFormKwo: the main window, its menu, painting, mouse label and table.
 #include "window/ukwow.h"
 
 #include <QAction>

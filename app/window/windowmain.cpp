@@ -1,9 +1,11 @@
+// The window library's entry: the window, or a picture at its size.
 #include "window/windowmain.h"
 
 #include <QApplication>
 
 #include "picture/fontconfiguration.h"
 #include "window/paintbox.h"
+#include "window/startwindow.h"
 #include "window/translation.h"
 #include "window/ukwow.h"
 

@@ -1,3 +1,4 @@
+// The wheel zoom of the curve view.
 #include "window/zoom.h"
 
 #include <algorithm>

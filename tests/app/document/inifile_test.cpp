@@ -1,3 +1,4 @@
+// INI texts: lookups, changes and their files.
 #include "document/inifile.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Numbers read from texts and written as texts.
 #include "document/numtext.h"
 
 #include <gtest/gtest.h>

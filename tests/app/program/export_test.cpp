@@ -18,6 +18,7 @@
 #include "formfixture.h"
 #include "specialfiles.h"
 #include "window/clipboard.h"
+#include "window/startwindow.h"
 
 namespace {
 

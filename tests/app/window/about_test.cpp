@@ -1,3 +1,4 @@
+// The About box: its texts, layout and icon.
 #include "window/about.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The configuration dialog: its fields, their checks and what they set.
 #include "window/config.h"
 
 #include <gtest/gtest.h>

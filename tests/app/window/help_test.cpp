@@ -1,3 +1,4 @@
+// The help window: its document, links and look.
 #include "window/helpwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The function-entry dialog: its fields and what OK sets.
 #include "window/input.h"
 
 #include <gtest/gtest.h>

@@ -21,9 +21,9 @@
 #include "darktheme.h"
 #include "document/document.h"
 #include "formfixture.h"
-#include "program/export.h"
 #include "window/config.h"
 #include "window/input.h"
+#include "window/startwindow.h"
 #include "zorvel.h"
 
 namespace {

@@ -1,0 +1,177 @@
+// The program's command line: its options, their checks and the help text.
+#include "program/commandline.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "graph.h"
+#include "program/version.h"
+
+namespace {
+
+// Device pixels per pixel of the graph in a PNG picture.
+constexpr int kMinScale = 1, kMaxScale = 4;
+
+void Print(FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+
+QList<QCommandLineOption> Options() {
+  return {
+      {{"h", "help"}, QString::fromUtf8("Affiche cette aide et quitte.")},
+      {{"v", "version"}, QString::fromUtf8("Affiche la version et quitte.")},
+      {"export-png", QString::fromUtf8("Écrit l'image du document en PNG, sans fenêtre (« - » : la sortie standard)."),
+       "fichier"},
+      {"export-svg", QString::fromUtf8("Écrit l'image du document en SVG, dessin vectoriel, sans fenêtre."), "fichier"},
+      {"export-pdf", QString::fromUtf8("Écrit l'image du document en PDF, dessin vectoriel, sans fenêtre."), "fichier"},
+      {"size",
+       QString::fromUtf8("Taille de l'image en pixels (sinon celle de la fenêtre au démarrage)."),
+       "LARGEURxHAUTEUR"},
+      {"scale", QString::fromUtf8("Image PNG N fois plus fine, N de 1 à 4 (N fois plus de pixels en largeur et en hauteur)."),
+       "N"},
+      {"mono", QString::fromUtf8("Image noir et blanc, comme la copie.")},
+  };
+}
+
+// The options that write a picture, one per kind.
+const struct {
+  const char* Option;
+  TPictureKind Kind;
+} kExports[] = {{"export-png", TPictureKind::Png}, {"export-svg", TPictureKind::Svg}, {"export-pdf", TPictureKind::Pdf}};
+
+QString Spelling(const QString& name) { return (name.size() == 1 ? "-" : "--") + name; }
+
+QString HelpLine(const QString& names, const QString& description) {
+  return "  " + names.leftJustified(30) + description + "\n";
+}
+
+QString HelpText(const QList<QCommandLineOption>& options) {
+  QString text = QString::fromUtf8("Usage : kwo [options] [document]\nÉtude de courbes y=f(x).\n\nOptions :\n");
+  for (const QCommandLineOption& option : options) {
+    QStringList names;
+    for (const QString& name : option.names()) names << Spelling(name);
+    QString shown = names.join(", ");
+    if (!option.valueName().isEmpty()) shown += " <" + option.valueName() + ">";
+    text += HelpLine(shown, option.description());
+  }
+  text += "\nArguments :\n" + HelpLine("document", QString::fromUtf8("Document .kwo à ouvrir."));
+  return text;
+}
+
+// Why the parser refused arguments, in French.
+QString ParseError(const QCommandLineParser& parser, const QStringList& arguments,
+                   const QList<QCommandLineOption>& known) {
+  const QStringList unknown = parser.unknownOptionNames();
+  if (!unknown.isEmpty()) return QString::fromUtf8("option inconnue « %1 »").arg(unknown.first());
+  for (const QCommandLineOption& option : known) {
+    for (const QString& name : option.names()) {
+      const QString flag = Spelling(name);
+      if (!option.valueName().isEmpty() && arguments.last() == flag) {
+        return QString::fromUtf8("l'option %1 demande une valeur <%2>").arg(flag, option.valueName());
+      }
+      const bool valued = std::any_of(arguments.begin(), arguments.end(),
+                                      [&](const QString& a) { return a.startsWith(flag + "="); });
+      if (option.valueName().isEmpty() && valued) {
+        return QString::fromUtf8("l'option %1 ne prend pas de valeur").arg(flag);
+      }
+    }
+  }
+  return parser.errorText();
+}
+
+// Which picture to write and to what, from the export options; false after
+// printing why when more than one is given or a file name is missing.
+bool ReadExport(const QCommandLineParser& parser, TStartOptions& options) {
+  int given = 0;
+  for (const auto& e : kExports) {
+    if (!parser.isSet(e.Option)) continue;
+    ++given;
+    options.ExportKind = e.Kind;
+    options.ExportFile = parser.value(e.Option);
+    if (options.ExportFile.isEmpty()) {
+      PrintError(QString::fromUtf8("--%1 demande un nom de fichier.").arg(e.Option));
+      return false;
+    }
+  }
+  if (given <= 1) return true;
+  PrintError(QString::fromUtf8("une seule des options --export-png, --export-svg et --export-pdf à la fois."));
+  return false;
+}
+
+bool ReadScale(const QString& text, int& scale) {
+  if (text.size() != 1 || text[0] < QChar('0' + kMinScale) || text[0] > QChar('0' + kMaxScale)) return false;
+  scale = text[0].digitValue();
+  return true;
+}
+
+// The options that make sense only with an export, and their values.
+bool CheckExportOptions(const QCommandLineParser& parser, TStartOptions& options) {
+  if (!ReadExport(parser, options)) return false;
+  if (options.ExportFile.isEmpty() && (parser.isSet("size") || parser.isSet("mono") || parser.isSet("scale"))) {
+    PrintError(QString::fromUtf8("--size, --scale et --mono ne servent qu'avec --export-png, --export-svg ou --export-pdf."));
+    return false;
+  }
+  if (parser.isSet("size") && !ParseSize(parser.value("size"), options.Size)) {
+    PrintError(QString::fromUtf8("taille invalide « %1 » : LARGEURxHAUTEUR attendu, de 1 à %2 pixels.")
+                   .arg(parser.value("size"))
+                   .arg(graph::PixelLimit));
+    return false;
+  }
+  if (parser.isSet("scale") && options.ExportKind != TPictureKind::Png) {
+    PrintError(QString::fromUtf8("--scale ne sert qu'avec --export-png."));
+    return false;
+  }
+  if (parser.isSet("scale") && !ReadScale(parser.value("scale"), options.Scale)) {
+    PrintError(QString::fromUtf8("échelle invalide « %1 » : un entier de %2 à %3 attendu.")
+                   .arg(parser.value("scale"))
+                   .arg(kMinScale)
+                   .arg(kMaxScale));
+    return false;
+  }
+  return true;
+}
+
+// The one document, if any; false after printing why when there are more.
+bool ReadDocument(const QCommandLineParser& parser, TStartOptions& options) {
+  const QStringList documents = parser.positionalArguments();
+  options.Document = documents.value(0);
+  if (documents.size() <= 1) return true;
+  PrintError(QString::fromUtf8("un seul document à la fois : « %1 » est de trop.").arg(documents.at(1)));
+  return false;
+}
+
+}  // namespace
+void PrintError(const QString& text) { Print(stderr, "kwo : " + text + "\n"); }
+
+bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int* status) {
+  const QList<QCommandLineOption> known = Options();
+  QCommandLineParser parser;
+  parser.addOptions(known);
+  parser.addPositionalArgument("document", QString());
+  *status = 2;
+  if (!parser.parse(arguments)) {
+    PrintError(ParseError(parser, arguments, known) + QString::fromUtf8(" (voir kwo --help)."));
+    return false;
+  }
+  *status = 0;
+  if (parser.isSet("help") || parser.isSet("version")) {
+    Print(stdout, parser.isSet("help") ? HelpText(known)
+                                       : QStringLiteral("KWO version %1\n").arg(QLatin1String(kKwoVersion)));
+    return false;
+  }
+  options.Mono = parser.isSet("mono");
+  if (ReadDocument(parser, options) && CheckExportOptions(parser, options)) return true;
+  *status = 2;
+  return false;
+}
+
+bool ParseSize(const QString& text, QSize& size) {
+  static const QRegularExpression form(QStringLiteral("^([0-9]{1,5})[xX]([0-9]{1,5})$"));
+  const QRegularExpressionMatch match = form.match(text);
+  if (!match.hasMatch()) return false;
+  const int width = match.captured(1).toInt(), height = match.captured(2).toInt();
+  if (width < 1 || height < 1 || width > graph::PixelLimit || height > graph::PixelLimit) return false;
+  size = QSize(width, height);
+  return true;
+}
