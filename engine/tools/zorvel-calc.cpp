@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "cp1252.h"
-
 namespace {
 
 constexpr std::string_view kUsage =
@@ -38,7 +36,6 @@ constexpr std::string_view kUsage =
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-constexpr size_t kMaxText = 255;
 // A line is kept up to this many bytes: 255 characters take at most 765 in
 // UTF-8, so a longer line is only counted, whatever its length.
 constexpr size_t kMaxLine = 1024;
@@ -88,27 +85,58 @@ struct Outcome {
   std::string text;
 };
 
+std::string Utf8Of(const uint8_t* text) {
+  char utf8[ZORVEL_UTF8_SIZE];
+  return std::string(utf8, zorvel_text_to_utf8(text, utf8));
+}
+
+std::string InvalidUtf8Message(std::string_view text, size_t pos) {
+  char message[96];
+  std::snprintf(message, sizeof message, "Texte UTF-8 non valide : octet 0x%02X en position %zu.",
+                static_cast<unsigned>(static_cast<uint8_t>(text[pos])), pos + 1);
+  return message;
+}
+
+std::string MissingCharacterMessage(const char* at) {
+  uint32_t code = 0;
+  size_t length = zorvel_utf8_decode(at, &code);
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code));
+  return "Le caract\xC3\xA8re \xC2\xAB " + std::string(at, length) + " \xC2\xBB (" + number +
+         ") n'existe pas en Windows-1252.";
+}
+
+// The formula as the engine's short string in *text; a text that cannot be
+// one gives its French reason, naming the culprit. A text of more than 255
+// characters is converted to its end, so that the message counts them all.
+std::optional<std::string> Encode(const std::string& utf8, uint8_t text[256]) {
+  size_t start = 0, stop = 0, characters = 0;
+  ZorvelStatus status;
+  while ((status = zorvel_text_from_utf8(utf8.c_str() + start, text, &stop)) == ZORVEL_TOO_LONG) {
+    characters += text[0];
+    start += stop;
+  }
+  characters += text[0];
+  if (status == ZORVEL_NOT_UTF8) return InvalidUtf8Message(utf8, start + stop);
+  if (status == ZORVEL_NOT_IN_CP1252) return MissingCharacterMessage(utf8.c_str() + start + stop);
+  if (start == 0) return std::nullopt;
+  return "Formule trop longue : " + std::to_string(characters) + " caract\xC3\xA8res, 255 au plus.";
+}
+
 Outcome Calculate(std::string_view utf8_formula) {
   // The engine would stop reading at a NUL: refused rather than cut short.
   size_t nul = utf8_formula.find('\0');
   if (nul != std::string_view::npos) {
     return {false, "Octet nul en position " + std::to_string(nul + 1) + " : une formule n'en contient pas."};
   }
-  std::string formula, error;
-  if (!zorvel_tools::Utf8ToCp1252(utf8_formula, &formula, &error)) return {false, error};
-  if (formula.size() > kMaxText) {
-    return {false, "Formule trop longue : " + std::to_string(formula.size()) +
-                       " caract\xC3\xA8res, 255 au plus."};
-  }
-  uint8_t text[1 + kMaxText];
-  text[0] = static_cast<uint8_t>(formula.size());
-  std::memcpy(text + 1, formula.data(), formula.size());
+  uint8_t text[256];
+  if (std::optional<std::string> error = Encode(std::string(utf8_formula), text)) return {false, *error};
   ZBool failed = 0;
   Real48 value = CALC(text, &failed);
   uint8_t result[256];
   if (failed) {
     GETCALCERRORMSG(result);
-    return {false, zorvel_tools::Cp1252ToUtf8(ShortStringView(result))};
+    return {false, Utf8Of(result)};
   }
   FORMATEREAL(value, 11, result);
   std::string_view shown = ShortStringView(result);

@@ -20,7 +20,7 @@ export PKG_CONFIG_PATH="$libdir/pkgconfig"
 # shellcheck disable=SC2046
 cc -std=c99 -Wall -Wextra -Werror "$@" "$source" $(pkg-config --cflags --libs zorvel) -o "$prefix/third_party"
 output=$(LD_LIBRARY_PATH="$libdir" "$prefix/third_party")
-[ "$output" = "10 0 0" ] || { echo "third-party program printed: $output" >&2; exit 1; }
+[ "$output" = "1.01 1.0100000000002183 0 1 Division par zéro. 0" ] || { echo "third-party program printed: $output" >&2; exit 1; }
 
 # The installed calculator finds the installed library without help.
 output=$("$prefix/bin/zorvel-calc" '2*PI')

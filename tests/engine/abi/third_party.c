@@ -1,27 +1,31 @@
 /* A third-party C program built against the installed ZORVEL with
-   cc $(pkg-config --cflags --libs zorvel). */
+   cc $(pkg-config --cflags --libs zorvel): texts and numbers through the
+   header's exact conversions. */
 #include <stdio.h>
-#include <string.h>
 #include <zorvel.h>
-
-static void ShortText(const char *text, uint8_t out[256]) {
-  size_t length = strlen(text);
-  out[0] = (uint8_t)length;
-  memcpy(out + 1, text, length);
-}
 
 int main(void) {
   uint8_t name[256], text[256], result[256];
-  Real48 three = {{0x0082, 0x0000, 0x4000}}, value;
+  char message[ZORVEL_UTF8_SIZE];
+  Real48 x, value;
   ZBool failed = 1;
   FormulaHandle handle = CREATEFORMULE();
-  ShortText("X", name);
-  ShortText("X*X+1", text);
-  DEFVAR(handle, name, three);
+  if (zorvel_text_from_utf8("\xC3\xA9t\xC3\xA9", name, NULL) != ZORVEL_OK ||  /* été */
+      zorvel_text_from_utf8("\xC3\xA9t\xC3\xA9\xC2\xB2+1", text, NULL) != ZORVEL_OK ||
+      zorvel_real48_from_double(0.1, &x) != ZORVEL_OK) {
+    return 2;
+  }
+  DEFVAR(handle, name, x);
   COMPILE(handle, text);
   EVAL(handle, &value, &failed);
   FORMATEREAL(value, 8, result);
+  printf("%.*s %.17g %d", result[0], (const char *)(result + 1), zorvel_real48_to_double(value), failed);
+  zorvel_text_from_utf8("1/0", text, NULL);
+  COMPILE(handle, text);
+  EVAL(handle, &value, &failed);
+  GETERRORMSG(handle, result);
+  zorvel_text_to_utf8(result, message);
   DESTROYFORMUL(&handle);
-  printf("%.*s %d %d\n", result[0], (const char *)(result + 1), failed, handle);
-  return failed || handle != 0;
+  printf(" %d %s %d\n", failed, message, handle);
+  return handle != 0;
 }

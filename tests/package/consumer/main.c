@@ -4,9 +4,11 @@
 #include <zorvel.h>
 
 int main(void) {
-  static const uint8_t text[] = {4, '2', '*', 'P', 'I'};
+  uint8_t text[256];
   ZBool failed = 1;
-  Real48 value = CALC(text, &failed);
+  Real48 value;
+  zorvel_text_from_utf8("2*PI", text, NULL);
+  value = CALC(text, &failed);
   uint8_t shown[256];
   FORMATEREAL(value, 11, shown);
   printf("%d.%d.%d %s %.*s %d\n", ZORVEL_VERSION_MAJOR, ZORVEL_VERSION_MINOR, ZORVEL_VERSION_PATCH,
