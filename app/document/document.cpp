@@ -7,6 +7,7 @@
 #include "document/codepage.h"
 #include "document/curvedocument.h"
 #include "document/engine.h"
+#include "document/filereplace.h"
 #include "document/formulaset.h"
 #include "document/inifile.h"
 #include "document/numtext.h"
@@ -88,6 +89,23 @@ void StoreDocument(TCurveDocument& doc, TIniDocument& ini) {
 }
 
 }  // namespace
+
+bool IsKwoDocument(const TIniDocument& ini) { return ini.HasSection(kSection); }
+
+int ReadDocumentFile(const QString& fileName, TIniDocument& ini) {
+  int error = 0;
+  if (ini.LoadFile(fileName, &error) && !IsKwoDocument(ini)) error = kNotKwoDocument;
+  if (error != 0) ini = TIniDocument();
+  return error;
+}
+
+QString DocumentErrorText(int error) {
+  if (error == kNotKwoDocument) return QString::fromUtf8("n'est pas un document KWO");
+  if (error == EFBIG) {
+    return QString::fromUtf8("fichier trop grand : plus de %1 Mo").arg(TIniDocument::kMaxFileSize >> 20);
+  }
+  return FileErrorText(error);
+}
 
 void LoadDocument(TCurveDocument& doc, const QString& fileName) {
   TIniDocument ini;

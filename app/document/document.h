@@ -8,6 +8,23 @@
 class TCurveDocument;
 class TIniDocument;
 
+// Not an errno value: the file reads, but it is no KWO document.
+constexpr int kNotKwoDocument = -2;
+
+// A KWO document has a section "kwo" (of any letter case; its keys can only
+// be there). Anything else, a picture or an empty file, is not one.
+bool IsKwoDocument(const TIniDocument& ini);
+
+// Reads fileName into ini as a document. Returns 0, or why it cannot be
+// opened: a ReadRegularFile error (missing, not a regular file, too large,
+// permission...) or kNotKwoDocument; ini is then empty.
+int ReadDocumentFile(const QString& fileName, TIniDocument& ini);
+
+// The reason for such a failure, in French ("fichier ou dossier
+// introuvable", "n'est pas un document KWO", "fichier trop grand : plus de
+// 1 Mo", ...).
+QString DocumentErrorText(int error);
+
 // Reads fileName into doc. A missing or unreadable file, or one that is no
 // regular file (never waited on), loads as an empty document (slots emptied,
 // grid none, colours on, bold off; bounds and graduations kept). Bad formulas show their error box through SetFormula.

@@ -113,6 +113,8 @@ bool TIniDocument::SaveFile(const QString& fileName, int* error) const {
   return Succeeded(ReplaceFile(fileName, Bytes()), error);
 }
 
+bool TIniDocument::HasSection(const std::string& section) const { return FindSection(section) != npos; }
+
 std::string TIniDocument::Read(const std::string& section, const std::string& key,
                                const std::string& defaultValue) const {
   const std::size_t header = FindSection(section);

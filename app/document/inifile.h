@@ -43,6 +43,9 @@ class TIniDocument {
   // ReplaceFile(fileName, Bytes()): false on a failure, the reason in *error.
   bool SaveFile(const QString& fileName, int* error = nullptr) const;
 
+  // Whether a section of that name is there.
+  bool HasSection(const std::string& section) const;
+
   // The value of key in section, or defaultValue when either is absent.
   std::string Read(const std::string& section, const std::string& key,
                    const std::string& defaultValue) const;

@@ -31,9 +31,12 @@ void PrepareFonts(bool fresh) {
 // ExportPicture's work; false with the error text.
 bool ExportDocument(const TStartOptions& options, bool fresh, QString& error) {
   TIniDocument document;
-  if (!options.Document.isEmpty() && !document.LoadFile(options.Document)) {
-    error = QString::fromUtf8("impossible de lire le document « %1 ».").arg(options.Document);
-    return false;
+  if (!options.Document.isEmpty()) {
+    if (const int failure = ReadDocumentFile(options.Document, document)) {
+      error = QString::fromUtf8("impossible de lire le document « %1 » : %2.")
+                  .arg(options.Document, DocumentErrorText(failure));
+      return false;
+    }
   }
   const QSize pixels = options.ExportKind == TPictureKind::Png ? options.Size * options.Scale : options.Size;
   if (qint64(pixels.width()) * pixels.height() > kMaxPixels) {

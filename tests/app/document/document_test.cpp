@@ -17,6 +17,8 @@
 #include <string>
 
 #include "document/engine.h"
+#include "document/filereplace.h"
+#include "document/inifile.h"
 #include "formfixture.h"
 #include "specialfiles.h"
 
@@ -251,6 +253,40 @@ TEST_F(DocumentTest, MissingFileLoadsAsEmptyDocument) {
   EXPECT_TRUE(form.ColorOption());
   EXPECT_FALSE(form.BoldOption());
   EXPECT_TRUE(messages.isEmpty());
+}
+
+// Why a file cannot be opened as a document: each reason as a user meets it.
+TEST_F(DocumentTest, ReadDocumentFileSaysWhy) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kwo"));
+  const std::string large(size_t(TIniDocument::kMaxFileSize) + 1, '\n');
+  const QString denied = WriteFile("denied.kwo", kSavedDocument);
+  const struct { QString file; const char* reason; } cases[] = {
+      {Path("absent.kwo"), "fichier ou dossier introuvable"},
+      {Path("folder.kwo"), "n'est pas un fichier ordinaire"},
+      {WriteFile("large.kwo", "[kwo]\n" + large), "fichier trop grand : plus de 1 Mo"},
+      {WriteFile("picture.png", "\x89PNG\r\n\x1a\n[kwo"), "n'est pas un document KWO"},
+      {WriteFile("empty.kwo", ""), "n'est pas un document KWO"},
+      {WriteFile("other.ini", "[autre]\ny1=X\n"), "n'est pas un document KWO"},
+      {denied, "permission refusée"},
+      {WriteFile("upper.kwo", "[KWO]\n"), ""},
+      {WriteFile("saved.kwo", kSavedDocument), ""},
+  };
+  // Root reads any file: the refusal comes from the system call.
+  const TFileCalls saved = FileCalls();
+  FileCalls().OpenAt = [](int dir, const char* name, int flags, mode_t mode) {
+    if (std::string(name).find("denied.kwo") != std::string::npos) {
+      errno = EACCES;
+      return -1;
+    }
+    return SystemFileCalls().OpenAt(dir, name, flags, mode);
+  };
+  for (const auto& c : cases) {
+    TIniDocument ini;
+    const int error = ReadDocumentFile(c.file, ini);
+    EXPECT_EQ(error == 0 ? QString() : DocumentErrorText(error), QString::fromUtf8(c.reason)) << c.file.toStdString();
+    EXPECT_EQ(ini.Bytes().empty(), error != 0) << c.file.toStdString();
+  }
+  FileCalls() = saved;
 }
 
 TEST_F(DocumentTest, BadFormulaShowsItsBoxAndClearsItsColumn) {

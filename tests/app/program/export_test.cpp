@@ -232,8 +232,10 @@ TEST_F(ExportTest, DefaultSizeIsThePaintBoxAtStart) {
 TEST_F(ExportTest, ErrorsGoToStandardErrorWithAFailureStatus) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
   const struct { QStringList arguments; const char* error; } cases[] = {
-      {{"--export-png", Output(), "/nonexistent/doc.kwo"}, "impossible de lire le document"},
+      {{"--export-png", Output(), "/nonexistent/doc.kwo"},
+       "impossible de lire le document « /nonexistent/doc.kwo » : fichier ou dossier introuvable."},
       {{"--export-png", Output(), dir.path()}, "impossible de lire le document"},
+      {{"--export-png", Output(), Example("../app/icons/kwo-32.png")}, "n'est pas un document KWO."},
       {{"--export-png", Output("missing/picture.png")}, "impossible d'écrire l'image"},
       {{"--export-png", Output("folder.png")}, "impossible d'écrire l'image"},
       {{"--export-png", Output(), "--size", "0x200"}, "taille invalide"},
