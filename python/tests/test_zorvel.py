@@ -1,4 +1,5 @@
 """The zorvel module against the library of the build (ZORVEL_LIBRARY)."""
+import ctypes.util
 import gc
 import math
 import os
@@ -25,19 +26,21 @@ class CalcTest(unittest.TestCase):
                 self.assertEqual(zorvel.calc(text), value)
                 self.assertIsInstance(zorvel.calc(text), float)
 
-    def test_failures_carry_the_engine_text_and_code(self):
-        for text, message, kind, code in [
-                ("1/0", "Division par zéro.", "run-time", 2),
-                ("ARRONDI(1E10)", "Opération non valide.", "run-time", 1),
-                ("1E38*10", "Dépassement de capacité .", "run-time", 3),
-                ("2+", "Expression attendue.", "compile", 4),
-                ("(1", "Erreur de parenthèses.", "compile", 6),
-                ("X", "Mot inconnu.", "compile", 7),
-                ("été", "Mot inconnu.", "compile", 7),
-                ("", "Pas de calcul à faire.", "compile", 9)]:
+    def test_failures_carry_the_engine_text_code_and_class(self):
+        for text, message, kind, code, error, builtin in [
+                ("1/0", "Division par zéro.", "run-time", 2, zorvel.DivisionByZeroError, ZeroDivisionError),
+                ("ARRONDI(1E10)", "Opération non valide.", "run-time", 1, zorvel.InvalidOperationError, ValueError),
+                ("1E38*10", "Dépassement de capacité .", "run-time", 3, zorvel.CapacityError, OverflowError),
+                ("2+", "Expression attendue.", "compile", 4, zorvel.CompileError, ValueError),
+                ("(1", "Erreur de parenthèses.", "compile", 6, zorvel.CompileError, ValueError),
+                ("X", "Mot inconnu.", "compile", 7, zorvel.CompileError, ValueError),
+                ("été", "Mot inconnu.", "compile", 7, zorvel.CompileError, ValueError),
+                ("", "Pas de calcul à faire.", "compile", 9, zorvel.CompileError, ValueError)]:
             with self.subTest(text=text):
-                with self.assertRaises(zorvel.ZorvelError) as caught:
+                with self.assertRaises(builtin) as caught:
                     zorvel.calc(text)
+                self.assertIs(type(caught.exception), error)
+                self.assertIsInstance(caught.exception, zorvel.ZorvelError)
                 self.assertEqual(str(caught.exception), message)
                 self.assertEqual((caught.exception.kind, caught.exception.code), (kind, code))
         self.assertEqual(zorvel.calc("1"), 1.0)  # nothing left pending
@@ -95,12 +98,32 @@ class FormulaTest(unittest.TestCase):
             expected = zorvel.calc("SIN(2)*EXP(-2/5)")
             self.assertEqual(f(2), expected)
             self.assertEqual(f.eval(X=2.0), expected)
-            self.assertEqual(f(), expected)  # the last value stays defined
         with zorvel.Formula("A*X+B", variables=("X", "A", "B")) as f:
             self.assertEqual(f(2, 3, 4), 10.0)
-            self.assertEqual(f.eval(B=-6), 0.0)
+            self.assertEqual(f.eval(B=-6, X=2, A=3), 0.0)
             with self.assertRaises(TypeError):
                 f(1, 2, 3, 4)
+
+    def test_every_variable_the_text_reads_needs_a_value(self):
+        for text, variables, given, value in [
+                ("X", ("X",), {"X": 3}, 3.0),
+                ("X", ("X",), {}, "X"),               # not the last value, nor the zero of the start
+                ("2", ("X",), {}, 2.0),               # X is not read
+                ("A*X+B", ("X", "A", "B"), {"X": 1, "B": 2}, "A"),
+                ("A*X+B", ("X", "A", "B"), {"B": 2}, "X, A"),
+                ("x*2", ("x",), {"x": 4}, 8.0),       # the engine folds names
+                ("X*2", ("x",), {}, "x"),
+                ("été+1", ("ete",), {"ETE": 1}, 2.0),
+                ("2E1", ("E",), {}, 20.0),            # an exponent, not the name E
+                ("1E1E", ("E",), {"E": 3}, 30.0),     # the name E after a number
+                ("LONGUEURVINGTCARACTEXX + 1", ("LONGUEURVINGTCARACTERES",), {}, "LONGUEURVINGTCARACTERES")]:
+            with self.subTest(text=text, given=given), zorvel.Formula(text, variables) as f:
+                if isinstance(value, float):
+                    self.assertEqual(f.eval(**given), value)
+                    continue
+                with self.assertRaises(TypeError) as caught:
+                    f.eval(**given)
+                self.assertEqual(str(caught.exception), f"Pas de valeur pour {value}, que la formule {text!r} lit.")
 
     def test_compile_error_raises_and_frees_the_slot(self):
         for _ in range(zorvel.MAX_FORMULAS + 1):
@@ -121,23 +144,53 @@ class FormulaTest(unittest.TestCase):
             f(3)
             with self.assertRaises(OverflowError):
                 f(1e39)
-            self.assertEqual(f(), 3.0)
+            self.assertTrue(f.valid)
+            self.assertEqual(f(4), 4.0)
 
     def test_slots_run_out_clearly_and_come_back(self):
         formulas = [zorvel.Formula("X") for _ in range(zorvel.MAX_FORMULAS)]
         with self.assertRaises(zorvel.ZorvelError) as caught:
             zorvel.Formula("X")
         self.assertIn("50 formules", str(caught.exception))
+        self.assertIsInstance(caught.exception, zorvel.SlotsTakenError)
         self.assertEqual(caught.exception.code, 0)
         formulas[7].close()
-        with self.assertRaises(ValueError):
+        with self.assertRaises(zorvel.ClosedFormulaError) as caught:
             formulas[7](1)
+        self.assertEqual(str(caught.exception), "La formule est fermée.")
+        self.assertIsInstance(caught.exception, ValueError)
         self.assertFalse(formulas[7].valid)
+        self.assertTrue(formulas[7].closed)
         formulas[7] = zorvel.Formula("X+1")  # the freed slot
         del formulas[:]
         gc.collect()
         kept = [zorvel.Formula("X") for _ in range(zorvel.MAX_FORMULAS)]  # every slot freed with its object
         self.assertEqual(kept[-1](5), 5.0)
+
+
+    def test_repr_shows_the_text(self):
+        f = zorvel.Formula("SIN(X)*2")
+        self.assertEqual(repr(f), "Formula('SIN(X)*2')")
+        self.assertEqual(f.text, "SIN(X)*2")
+        f.close()
+        self.assertEqual(repr(f), "<Formula('SIN(X)*2') fermée>")
+        with zorvel.Formula("A+X", variables=["X", "A"]) as g:
+            self.assertEqual(repr(g), "Formula('A+X', variables=('X', 'A'))")
+
+    def test_wrong_types_name_the_argument(self):
+        with zorvel.Formula("X") as f:
+            for call, argument in [(lambda: zorvel.calc(b"2*PI"), "text"),
+                                   (lambda: zorvel.Formula(b"X"), "text"),
+                                   (lambda: zorvel.Formula("X", variables=[b"X"]), "variables"),
+                                   (lambda: zorvel.format_real(1, 2.0), "digits"),
+                                   (lambda: zorvel.format_real(1, "2"), "digits"),
+                                   (lambda: zorvel.format_real(b"1"), "value"),
+                                   (lambda: f(b"1"), "X"),
+                                   (lambda: f.eval(X="1"), "X")]:
+                with self.subTest(argument=argument), self.assertRaises(TypeError) as caught:
+                    call()
+                self.assertTrue(str(caught.exception).startswith(f"{argument} doit être"), str(caught.exception))
+        self.assertEqual(zorvel.format_real(2.25, True), "2.3")  # a bool is an int
 
 
 class Real48Test(unittest.TestCase):
@@ -197,18 +250,22 @@ class VersionTest(unittest.TestCase):
 
 class LibrarySearchTest(unittest.TestCase):
     """The module imported in a fresh interpreter, with the library put in
-    various places."""
+    various places, and the system's search answering as told (so that the
+    outcome does not depend on a libzorvel installed system-wide)."""
 
-    def import_zorvel(self, package_dir, **environment):
+    def import_zorvel(self, package_dir, system=None, **environment):
         env = {k: v for k, v in os.environ.items() if k not in ("ZORVEL_LIBRARY", "PYTHONPATH")}
         env.update(environment, PYTHONPATH=str(package_dir))
-        return subprocess.run([sys.executable, "-c", "import zorvel; print(zorvel.calc('2*PI'))"],
-                              env=env, capture_output=True, text=True)
+        script = (f"import ctypes.util; ctypes.util.find_library = lambda name: {system!r}\n"
+                  "import zorvel; print(zorvel.calc('2*PI'))")
+        return subprocess.run([sys.executable, "-c", script], env=env, capture_output=True, text=True)
 
-    def test_found_through_the_variable_and_beside_the_module(self):
+    def test_found_through_the_variable_beside_the_module_and_by_the_system(self):
         library = os.environ["ZORVEL_LIBRARY"]
         package = pathlib.Path(zorvel.__file__).parent
         done = self.import_zorvel(package.parent, ZORVEL_LIBRARY=library)
+        self.assertEqual((done.returncode, done.stdout), (0, f"{2 * PI}\n"), done.stderr)
+        done = self.import_zorvel(package.parent, system=library)
         self.assertEqual((done.returncode, done.stdout), (0, f"{2 * PI}\n"), done.stderr)
         with tempfile.TemporaryDirectory() as folder:
             shutil.copytree(package, pathlib.Path(folder, "zorvel"))
@@ -227,8 +284,18 @@ class LibrarySearchTest(unittest.TestCase):
             done = self.import_zorvel(folder, LD_LIBRARY_PATH="")
             beside = pathlib.Path(folder, "zorvel", "libzorvel.so.1").resolve()
             self.assertIn(f"à côté du module : {beside}", done.stderr)
-            self.assertIn("ctypes.util.find_library('zorvel')", done.stderr)
+            self.assertIn("ctypes.util.find_library('zorvel') : rien trouvé", done.stderr)
             self.assertIn("ZORVEL_LIBRARY", done.stderr)
+
+    def test_a_library_that_is_not_zorvel(self):
+        package = pathlib.Path(zorvel.__file__).parent
+        other = ctypes.util.find_library("m")
+        for how in [{"ZORVEL_LIBRARY": other}, {"system": other}]:
+            with self.subTest(how=how):
+                done = self.import_zorvel(package.parent, **how)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIn(f"ImportError: {other} n'est pas la bibliothèque ZORVEL : l'appel CALC lui manque.",
+                              done.stderr)
 
 
 if __name__ == "__main__":

@@ -8,20 +8,31 @@
     0.6889381730843525
 
 Formulas use French function names (RAC, CAR, SIN, LN, ...) and compute on
-Real48, 6-byte reals; failures raise ZorvelError with the engine's French
-text. Texts cross in Windows-1252. The library is found through the
+Real48, 6-byte reals; failures raise a ZorvelError with the engine's French
+text, which is also a ZeroDivisionError, an OverflowError or a ValueError as
+fits. Texts cross in Windows-1252. The library is found through the
 environment variable ZORVEL_LIBRARY (a path), beside this module, or by the
 system's search. The engine's state is shared by all formulas; this module
 makes its calls one at a time, so that threads may share it.
 """
+from __future__ import annotations
+
+import contextlib
 import ctypes
+import gc
+import operator
 import threading
+from collections.abc import Iterator
 
 from . import _library
+from ._errors import (CLOSED, COMPILE_ERRORS, RUN_TIME_ERRORS, CapacityError, ClosedFormulaError, CompileError,
+                      DivisionByZeroError, InvalidOperationError, SlotsTakenError, ZorvelError, engine_error)
 from ._real48 import from_real48, to_real48
+from ._text import decode, encode, engine_name, names_read, require_text
 
-__all__ = ["ZorvelError", "Formula", "calc", "format_real", "degrees", "radians",
-           "to_real48", "from_real48", "MAX_FORMULAS"]
+__all__ = ["ZorvelError", "CompileError", "InvalidOperationError", "DivisionByZeroError", "CapacityError",
+           "ClosedFormulaError", "SlotsTakenError", "Formula", "calc", "format_real", "degrees", "radians",
+           "to_real48", "from_real48", "MAX_FORMULAS", "COMPILE_ERRORS", "RUN_TIME_ERRORS"]
 __version__ = "1.2.0"
 
 MAX_FORMULAS = 50
@@ -29,100 +40,92 @@ MAX_FORMULAS = 50
 _lib = _library.load()
 _lock = threading.Lock()  # the engine's calls must not overlap
 
-COMPILE_ERRORS = {
-    1: "Erreur de syntaxe.", 2: "Symbole inconnu.", 3: "Identificateur déjà utilisé.",
-    4: "Expression attendue.", 5: "Mémoire insuffisante.", 6: "Erreur de parenthèses.",
-    7: "Mot inconnu.", 8: "Nombre mal écrit.", 9: "Pas de calcul à faire.",
-}
-RUN_TIME_ERRORS = {
-    1: "Opération non valide.", 2: "Division par zéro.", 3: "Dépassement de capacité .",
-    4: "Dépassement de capacité.",
-}
-_CODES = {text: ("compile", code) for code, text in COMPILE_ERRORS.items()}
-_CODES.update({text: ("run-time", code) for code, text in RUN_TIME_ERRORS.items()})
 
-# Bytes Windows-1252 leaves unassigned; they stand for the control characters
-# of the same number, as web browsers read them.
-_UNASSIGNED = frozenset(b"\x81\x8d\x8f\x90\x9d")
+class _Slot:
+    """A formula's slot while the formula owns it. The handle's number comes
+    back for the next formula once freed; this object does not, so a formula
+    holding it is known for the owner."""
+
+    __slots__ = ("handle",)
+
+    def __init__(self, handle: int) -> None:
+        self.handle = handle
 
 
-class ZorvelError(Exception):
-    """A failure the engine reported: str(error) is its French text; code is
-    the compile code (1 to 9) or the run-time code (1 to 4) that kind names
-    ("compile" or "run-time"); 0 and None for a text of no such table."""
-
-    def __init__(self, text):
-        super().__init__(text)
-        self.kind, self.code = _CODES.get(text, (None, 0))
+_owners: dict[int, _Slot] = {}  # handle -> the slot of the formula that has it
+# Slots of formulas collected while the lock was taken (by a call in progress,
+# perhaps in the very thread the collector interrupted): freed at the end of
+# that call or at the start of the next.
+_orphans: list[_Slot] = []
 
 
-def _encode(text, what="formule"):
-    """text as a short string: a length byte and its Windows-1252 bytes."""
-    if len(text) > 255:
-        raise ValueError(f"{what.capitalize()} trop longue : {len(text)} caractères, 255 au plus.")
-    data = bytearray([len(text)])
-    for position, character in enumerate(text, 1):
-        if character == "\0":
-            raise ValueError(f"Caractère nul en position {position} : une {what} n'en contient pas.")
-        if ord(character) in _UNASSIGNED:
-            data.append(ord(character))
-            continue
-        try:
-            data += character.encode("cp1252")
-        except UnicodeEncodeError:
-            raise ValueError(f"Le caractère « {character} » (U+{ord(character):04X}) "
-                             "n'existe pas en Windows-1252.") from None
-    return (ctypes.c_uint8 * len(data)).from_buffer(data)
+def _free(slot: _Slot) -> None:
+    """Destroys the formula of slot if it still has it. Under _lock."""
+    if _owners.get(slot.handle) is slot:
+        del _owners[slot.handle]
+        _lib.DESTROYFORMUL(ctypes.byref(ctypes.c_int16(slot.handle)))
 
 
-def _decode(result):
-    """The text of a short string written by the engine."""
-    data = bytes(result[1:1 + result[0]])
-    return "".join(chr(b) if b in _UNASSIGNED else bytes([b]).decode("cp1252") for b in data)
+def _free_orphans() -> None:
+    while _orphans:
+        _free(_orphans.pop())
 
 
-def _real48(value):
-    return _library.Real48.from_buffer_copy(to_real48(value))
-
-
-def _encode_values(values):
-    """(name, value) pairs ready for DEFVAR; checked before any call is made."""
-    return [(_encode(name, "variable"), _real48(value)) for name, value in values.items()]
-
-
-def calc(text):
-    """The value of a formula that knows PI and the functions but no variable."""
-    encoded = _encode(text)
-    failed = ctypes.c_uint8()
+@contextlib.contextmanager
+def _engine() -> Iterator[ctypes.CDLL]:
+    """The library, for calls made one at a time."""
     with _lock:
-        value = _lib.CALC(encoded, ctypes.byref(failed))
+        _free_orphans()
+        try:
+            yield _lib
+        finally:
+            _free_orphans()
+
+
+def _real48(value: object, name: str = "value") -> _library.Real48:
+    if isinstance(value, (str, bytes, bytearray)):
+        raise TypeError(f"{name} doit être un nombre, pas {type(value).__name__}.")
+    return _library.Real48.from_buffer_copy(to_real48(value))  # type: ignore[arg-type]
+
+
+def calc(text: str) -> float:
+    """The value of a formula that knows PI and the functions but no variable."""
+    encoded = encode(require_text(text, "text"))
+    failed = ctypes.c_uint8()
+    with _engine() as lib:
+        value = lib.CALC(encoded, ctypes.byref(failed))
         if failed.value:
             message = _library.ShortString()
-            _lib.GETCALCERRORMSG(message)
-            raise ZorvelError(_decode(message))
+            lib.GETCALCERRORMSG(message)
+            raise engine_error(decode(message))
     return from_real48(bytes(value))
 
 
-def format_real(value, digits=8):
+def format_real(value: float, digits: int = 8) -> str:
     """The engine's display text of value with at most digits decimals."""
+    try:
+        digits = operator.index(digits)
+    except TypeError:
+        raise TypeError(f"digits doit être un entier, pas {type(digits).__name__}.") from None
     if not 0 <= digits <= 255:
         raise ValueError(f"digits va de 0 à 255, pas {digits}.")
     result = _library.ShortString()
-    with _lock:
-        _lib.FORMATEREAL(_real48(value), digits, result)
-    return _decode(result)
+    real = _real48(value)
+    with _engine() as lib:
+        lib.FORMATEREAL(real, digits, result)
+    return decode(result)
 
 
-def degrees():
+def degrees() -> None:
     """Angles in degrees for every formula and calc from now on."""
-    with _lock:
-        _lib.MODERADIAN(0)
+    with _engine() as lib:
+        lib.MODERADIAN(0)
 
 
-def radians():
+def radians() -> None:
     """Angles in radians (the engine's start) for every formula and calc."""
-    with _lock:
-        _lib.MODERADIAN(1)
+    with _engine() as lib:
+        lib.MODERADIAN(1)
 
 
 class Formula:
@@ -130,87 +133,135 @@ class Formula:
 
     Its variables (X unless others are named) are defined before the text is
     compiled. f(x, ...) gives them values in that order and evaluates;
-    f.eval(NAME=value, ...) defines the variables named and evaluates. The
-    slot is freed by close(), at the end of a with block, or when the object
-    goes away.
+    f.eval(NAME=value, ...) defines the variables named and evaluates. Every
+    variable that the text reads must be given a value at each evaluation.
+    The slot is freed by close(), at the end of a with block, or when the
+    object goes away.
     """
 
-    def __init__(self, text, variables=("X",)):
-        self._handle = None
-        self.variables = tuple(variables)
-        encoded = _encode(text)
-        zeros = _encode_values(dict.fromkeys(self.variables, 0.0))
-        with _lock:
-            handle = _lib.CREATEFORMULE()
+    variables: tuple[str, ...]
+
+    def __init__(self, text: str, variables: tuple[str, ...] | list[str] = ("X",)) -> None:
+        self._slot: _Slot | None = None
+        self._text = require_text(text, "text")
+        self.variables = tuple(require_text(name, "variables") for name in variables)
+        read = names_read(text)
+        self._needed = [name for name in self.variables if engine_name(name) in read]
+        encoded = encode(text)
+        zeros = self._encode_values(dict.fromkeys(self.variables, 0.0))
+        with _engine() as lib:
+            handle = lib.CREATEFORMULE()
             if handle == 0:
-                raise ZorvelError(f"Les {MAX_FORMULAS} formules du moteur sont toutes prises : "
-                                  "fermez-en une (close() ou with) avant d'en créer une autre.")
-            self._handle = handle
+                gc.collect()  # formulas lost in reference cycles give their slots back
+                _free_orphans()
+                handle = lib.CREATEFORMULE()
+            if handle == 0:
+                raise SlotsTakenError(f"Les {MAX_FORMULAS} formules du moteur sont toutes prises : "
+                                      "fermez-en une (close() ou with) avant d'en créer une autre.")
+            self._slot = _owners[handle] = _Slot(handle)
             self._define(zeros)
-            _lib.COMPILE(handle, encoded)
-            if not _lib.ISVALID(handle):
-                error = ZorvelError(self._take_error())
-                self._destroy()
+            lib.COMPILE(handle, encoded)
+            if not lib.ISVALID(handle):
+                error = engine_error(self._take_error())
+                _free(self._slot)
+                self._slot = None
                 raise error
 
     @property
-    def valid(self):
-        """True while the formula is compiled and no error is pending."""
-        if self._handle is None:
-            return False
-        with _lock:
-            return bool(_lib.ISVALID(self._handle))
+    def text(self) -> str:
+        """The formula's text, as it was given."""
+        return self._text
 
-    def __call__(self, *values):
+    @property
+    def closed(self) -> bool:
+        """True once the formula's slot is freed."""
+        with _lock:
+            return not self._owns_slot()
+
+    @property
+    def valid(self) -> bool:
+        """True while the formula is compiled and no error is pending."""
+        with _engine() as lib:
+            return self._owns_slot() and bool(lib.ISVALID(self._handle()))
+
+    def __call__(self, *values: float) -> float:
         if len(values) > len(self.variables):
             raise TypeError(f"{len(self.variables)} variable(s) : {', '.join(self.variables)}.")
         return self.eval(**dict(zip(self.variables, values)))
 
-    def eval(self, **values):
+    def eval(self, **values: float) -> float:
         """Defines the variables given, evaluates, and returns the value."""
-        handle = self._open_handle()
-        encoded = _encode_values(values)
+        self._check_given(values)
+        encoded = self._encode_values(values)
         value = _library.Real48()
         failed = ctypes.c_uint8()
-        with _lock:
+        with _engine() as lib:
+            handle = self._handle()
             self._define(encoded)
-            _lib.EVAL(handle, ctypes.byref(value), ctypes.byref(failed))
+            lib.EVAL(handle, ctypes.byref(value), ctypes.byref(failed))
             if failed.value:
-                raise ZorvelError(self._take_error())
+                raise engine_error(self._take_error())
         return from_real48(bytes(value))
 
-    def close(self):
+    def close(self) -> None:
         """Frees the formula's slot; it can no longer be evaluated."""
-        with _lock:
-            self._destroy()
+        with _engine():
+            if self._slot is not None:
+                _free(self._slot)
+                self._slot = None
 
-    def __enter__(self):
+    def __enter__(self) -> Formula:
         return self
 
-    def __exit__(self, *exception):
+    def __exit__(self, *exception: object) -> None:
         self.close()
 
-    def __del__(self):
-        if getattr(self, "_handle", None) is not None:
-            self.close()
+    def __repr__(self) -> str:
+        variables = "" if self.variables == ("X",) else f", variables={self.variables!r}"
+        shown = f"Formula({self._text!r}{variables})"
+        return shown if self._slot is not None else f"<{shown} fermée>"
 
-    def _open_handle(self):
-        if self._handle is None:
-            raise ValueError("La formule est fermée.")
-        return self._handle
+    def __del__(self) -> None:
+        # Never waits for the lock: the collector may run inside a call that holds it.
+        slot = getattr(self, "_slot", None)
+        if slot is None:
+            return
+        if _lock.acquire(blocking=False):
+            try:
+                _free(slot)
+            finally:
+                _lock.release()
+        else:
+            _orphans.append(slot)
+
+    def _check_given(self, values: dict[str, float]) -> None:
+        given = {engine_name(name) for name in values}
+        missing = [name for name in self._needed if engine_name(name) not in given]
+        if missing:
+            raise TypeError(f"Pas de valeur pour {', '.join(missing)}, que la formule {self._text!r} lit.")
+
+    @staticmethod
+    def _encode_values(values: dict[str, float]) -> list[tuple[ctypes.Array[ctypes.c_uint8], _library.Real48]]:
+        """(name, value) pairs ready for DEFVAR; checked before any call is made."""
+        return [(encode(require_text(name, "variables"), "variable"), _real48(value, name))
+                for name, value in values.items()]
 
     # The helpers below run under _lock.
-    def _define(self, encoded):
+    def _owns_slot(self) -> bool:
+        return self._slot is not None and _owners.get(self._slot.handle) is self._slot
+
+    def _handle(self) -> int:
+        """The formula's handle, checked where it is used; ClosedFormulaError once closed."""
+        if not self._owns_slot():
+            raise ClosedFormulaError(CLOSED)
+        assert self._slot is not None
+        return self._slot.handle
+
+    def _define(self, encoded: list[tuple[ctypes.Array[ctypes.c_uint8], _library.Real48]]) -> None:
         for name, value in encoded:
-            _lib.DEFVAR(self._handle, name, value)
+            _lib.DEFVAR(self._handle(), name, value)
 
-    def _take_error(self):
+    def _take_error(self) -> str:
         message = _library.ShortString()
-        _lib.GETERRORMSG(self._handle, message)
-        return _decode(message)
-
-    def _destroy(self):
-        if self._handle is not None:
-            handle = ctypes.c_int16(self._handle)
-            _lib.DESTROYFORMUL(ctypes.byref(handle))
-            self._handle = None
+        _lib.GETERRORMSG(self._handle(), message)
+        return decode(message)

@@ -1,4 +1,6 @@
 """Finding libzorvel and declaring its calls to ctypes."""
+from __future__ import annotations
+
 import ctypes
 import ctypes.util
 import os
@@ -33,7 +35,7 @@ _CALLS = {
 _SONAME = "libzorvel.so.1"
 
 
-def _candidates():
+def _candidates() -> list[tuple[str, str | None]]:
     """(how, path or None when nothing was found) in the order they are tried."""
     path = os.environ.get("ZORVEL_LIBRARY")
     if path:
@@ -43,15 +45,20 @@ def _candidates():
             ("ctypes.util.find_library('zorvel')", ctypes.util.find_library("zorvel"))]
 
 
-def _declare(library):
+def _declare(library: ctypes.CDLL, where: str) -> ctypes.CDLL:
+    """library with its calls declared; ImportError when it lacks one."""
     for name, (result, arguments) in _CALLS.items():
-        call = getattr(library, name)
+        try:
+            call = getattr(library, name)
+        except AttributeError:
+            raise ImportError(f"{where} n'est pas la bibliothèque ZORVEL : l'appel {name} lui manque.",
+                              path=where) from None
         call.restype = result
         call.argtypes = arguments
     return library
 
 
-def load():
+def load() -> ctypes.CDLL:
     """The library with its calls declared; ImportError saying what was tried."""
     tried = []
     for how, where in _candidates():
@@ -59,8 +66,10 @@ def load():
             tried.append(f"{how} : rien trouvé")
             continue
         try:
-            return _declare(ctypes.CDLL(where))
+            library = ctypes.CDLL(where)
         except OSError as error:
             tried.append(f"{how} : {error}")
+            continue
+        return _declare(library, where)
     raise ImportError("libzorvel introuvable ; essayé " + " ; ".join(tried) +
                       ". Donnez son chemin dans la variable d'environnement ZORVEL_LIBRARY.")
