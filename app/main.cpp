@@ -1,7 +1,8 @@
 // KWO: the program's start. The main window builds the graph (its dialogs
 // are made when first needed); a document named on the command line is
 // shown on the first painting. With --export-png, --export-svg or
-// --export-pdf the picture is written without any window.
+// --export-pdf the picture is written without any window; --analyse writes
+// the study of the document's curves.
 //
 // This program holds the command line and the pictures; the window is in a
 // library of its own (windowmain.h), loaded when a window is made.
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <dlfcn.h>
 
+#include "program/analyse.h"
 #include "program/export.h"
 #include "window/windowmain.h"
 
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
   TStartOptions options;
   int status = 0;
   if (!ParseCommandLine(arguments, options, &status)) return status;
+  if (options.Analyse) return AnalyseDocument(options);
   if (!options.ExportFile.isEmpty() && options.Size.isValid()) return Export(argc, argv, options);
   return RunWindow(argc, argv, options);
 }

@@ -23,6 +23,8 @@ void RegisterProcessBenchmarks();
 // pathological/<style>/<steps>/<size>: the empty graph with graduations
 // far closer than a pixel, of 1, or one pixel apart (with the program).
 void RegisterPathologicalBenchmarks();
+// study/four_curves, study/draw_curves (with the program).
+void RegisterStudyBenchmarks();
 
 }  // namespace bench
 

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   bench::RegisterDrawBenchmarks();
   bench::RegisterProcessBenchmarks();
   bench::RegisterPathologicalBenchmarks();
+  bench::RegisterStudyBenchmarks();
 #endif
 
   bench::TSummaryReporter reporter;

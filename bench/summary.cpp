@@ -235,6 +235,10 @@ void PrintDrawing(const TResults& results, std::ostream& out) {
       << Pad("the same frame at device pixel ratio 2", kWideLabel) << Number(results.Ms("draw/frame_ratio2"), 10, 3)
       << '\n'
       << Pad("table 100 rows x 4 formulas", kWideLabel) << Number(results.Ms("draw/table"), 10, 3) << '\n'
+      << Pad("study of the 4 curves over 1920 pixels", kWideLabel) << Number(results.Ms("study/four_curves"), 10, 3)
+      << '\n'
+      << Pad("the 4 curves drawn alone, 1920 pixels", kWideLabel) << Number(results.Ms("study/draw_curves"), 10, 3)
+      << '\n'
       << Pad("kwo --export-png, that frame", kWideLabel) << Number(results.Ms("process/export_png")) << '\n'
       << Pad("gnuplot png terminal, same picture", kWideLabel) << Number(results.Ms("process/gnuplot_png")) << '\n'
       << Pad("kwo start until its window is mapped", kWideLabel) << Number(results.Ms("process/start_shown"))
@@ -323,6 +327,9 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Verdict(Median(results.RatioSpread("process/export_png/gnuplot_png")), 0.6) << '\n'
       << Pad("export peak memory <= bare + 2 B/pixel, KB", kWideLabel)
       << Verdict(results.Figure("process/kb:export_png"), allowed_kb) << '\n'
+      << Pad("study of the 4 curves <= 16 ms", kWideLabel) << Verdict(results.Ms("study/four_curves"), 16.0) << '\n'
+      << Pad("study / drawing the same curves <= 10", kWideLabel)
+      << Verdict(Ratio(results.Ms("study/four_curves"), results.Ms("study/draw_curves")), 10.0) << '\n'
       << Pad("graduations of 1E-30 at most 3x those of 1", kWideLabel) << Verdict(WorstPathological(results), 3.0)
       << '\n';
 }

@@ -1,4 +1,8 @@
 // The minima, maxima and plateaus of a sampled curve.
+#include <algorithm>
+
+#include "arith/calc_error.h"
+#include "arith/primitives.h"
 #include "steps.h"
 
 namespace study {
@@ -46,11 +50,19 @@ class TExtremumSearch {
     int sense = before < v && after < v ? 1 : (before > v && after > v ? -1 : 0);
     if (sense == 0) return;
     TSummit top = study::Summit(curve_, O(i - 1), O(j + 1), sense);
-    // The largest value before a pole is no summit.
-    Real48 y;
-    int64_t at = Ordinal(top.X);
-    if (!curve_.At(at - 1, y) || !curve_.At(at + 1, y)) return;
+    if (BesideBreak(top, sense > 0 ? std::max(before, after) : std::min(before, after))) return;
     found_.Add(AtSummit(sense > 0 ? TKind::kMaximum : TKind::kMinimum, top));
+  }
+
+  // The largest value before a pole or a jump is no summit: one number away
+  // the curve changes by more than the summit stands above the samples.
+  bool BesideBreak(const TSummit& top, Real48 sample) const {
+    Real48 rise = arith::OpSub(top.Y, sample).Abs(), y;
+    for (int64_t side : {Ordinal(top.X1) - 1, Ordinal(top.X2) + 1}) {
+      if (!curve_.At(side, y) || arith::OpSub(y, top.Y).Abs() > rise) return true;
+    }
+    arith::TakeCalcError();
+    return false;
   }
 
   const TSampled& s_;

@@ -31,6 +31,11 @@ QList<QCommandLineOption> Options() {
       {"scale", QString::fromUtf8("Image PNG N fois plus fine, N de 1 à 4 (N fois plus de pixels en largeur et en hauteur)."),
        "N"},
       {"mono", QString::fromUtf8("Image noir et blanc, comme la copie.")},
+      {"analyse",
+       QString::fromUtf8("Écrit les zéros, contacts, discontinuités, extrémums, paliers et intersections des "
+                         "courbes du document, un résultat par ligne, sans fenêtre.")},
+      {"from", QString::fromUtf8("Début de l'intervalle étudié par --analyse (sinon le Xmin du document)."), "A"},
+      {"to", QString::fromUtf8("Fin de l'intervalle étudié par --analyse (sinon le Xmax du document)."), "B"},
   };
 }
 
@@ -132,6 +137,26 @@ bool CheckExportOptions(const QCommandLineParser& parser, TStartOptions& options
   return true;
 }
 
+// --analyse and its interval: with a document, without a picture.
+bool CheckAnalyse(const QCommandLineParser& parser, TStartOptions& options) {
+  options.Analyse = parser.isSet("analyse");
+  if (parser.isSet("from")) options.From = parser.value("from");
+  if (parser.isSet("to")) options.To = parser.value("to");
+  if (!options.Analyse && (parser.isSet("from") || parser.isSet("to"))) {
+    PrintError(QString::fromUtf8("--from et --to ne servent qu'avec --analyse."));
+    return false;
+  }
+  if (options.Analyse && !options.ExportFile.isEmpty()) {
+    PrintError(QString::fromUtf8("--analyse ne se combine pas avec --export-png, --export-svg ou --export-pdf."));
+    return false;
+  }
+  if (options.Analyse && options.Document.isEmpty()) {
+    PrintError(QString::fromUtf8("--analyse demande un document."));
+    return false;
+  }
+  return true;
+}
+
 // The one document, if any; false after printing why when there are more.
 bool ReadDocument(const QCommandLineParser& parser, TStartOptions& options) {
   const QStringList documents = parser.positionalArguments();
@@ -161,7 +186,7 @@ bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int*
     return false;
   }
   options.Mono = parser.isSet("mono");
-  if (ReadDocument(parser, options) && CheckExportOptions(parser, options)) return true;
+  if (ReadDocument(parser, options) && CheckExportOptions(parser, options) && CheckAnalyse(parser, options)) return true;
   *status = 2;
   return false;
 }

@@ -2,6 +2,7 @@
 //   kwo [document]
 //   kwo --export-png FILE [--size WIDTHxHEIGHT] [--scale N] [--mono] [document]
 //   kwo --export-svg FILE | --export-pdf FILE [--size WIDTHxHEIGHT] [--mono] [document]
+//   kwo --analyse document [--from A --to B]
 // FILE "-" is standard output.
 #ifndef KWO_APP_PROGRAM_COMMANDLINE_H_
 #define KWO_APP_PROGRAM_COMMANDLINE_H_
@@ -19,6 +20,8 @@ struct TStartOptions {
   QSize Size;  // invalid: the paint box's size at start
   int Scale = 1;
   bool Mono = false;
+  bool Analyse = false;  // print the study of Document instead
+  QString From, To;      // null: the document's view
 };
 
 // Reads arguments (program name first) into options; needs no application
