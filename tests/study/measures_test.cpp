@@ -8,7 +8,8 @@ namespace {
 
 using arith::Real48;
 
-Real48 Exact(double v) { return Real48::FromExact(v); }
+// The Real48 nearest v.
+Real48 Value(long double v) { return arith::NarrowOrZero(v); }
 
 double Distance(Real48 a, Real48 b) {
   double d = a.ToDouble() - b.ToDouble();
@@ -55,30 +56,30 @@ INSTANTIATE_TEST_SUITE_P(Known, IntegralCases,
 
 TEST(Slope, OfXCubedAtTwoIsTwelveWithinItsEstimate) {
   TEngineCurve f("X^3");
-  study::TSlope s = study::Slope(f.Curve(), Exact(2));
+  study::TSlope s = study::Slope(f.Curve(), Value(2));
   ASSERT_TRUE(s.Ok);
-  EXPECT_LE(Distance(s.Value, Exact(12)), s.Error.ToDouble());
+  EXPECT_LE(Distance(s.Value, Value(12)), s.Error.ToDouble());
   EXPECT_LT(s.Error.ToDouble(), 1e-8);
-  EXPECT_EQ(s.Y, Exact(8));
+  EXPECT_EQ(s.Y, Value(8));
   // The digits shown, read back, are 12 within the estimate.
   Real48 shown;
   ASSERT_EQ(arith::DecimalToReal48(study::TrustedText(s.Value, s.Error), &shown), arith::Narrowing::kOk);
-  EXPECT_LE(Distance(shown, Exact(12)), 2 * s.Error.ToDouble()) << study::TrustedText(s.Value, s.Error);
+  EXPECT_LE(Distance(shown, Value(12)), 2 * s.Error.ToDouble()) << study::TrustedText(s.Value, s.Error);
 }
 
 TEST(Slope, OfSineIsCosineAndNoneWhereTheCurveEnds) {
   TEngineCurve f("SIN(X)");
-  study::TSlope s = study::Slope(f.Curve(), Exact(1));
+  study::TSlope s = study::Slope(f.Curve(), Value(1));
   ASSERT_TRUE(s.Ok);
   EXPECT_LE(Distance(s.Value, Constant("COS(1)")), s.Error.ToDouble() + 1e-12);
   TEngineCurve root("RAC(X)");
-  EXPECT_FALSE(study::Slope(root.Curve(), Exact(0)).Ok);
-  EXPECT_FALSE(study::Slope(root.Curve(), Exact(-1)).Ok);
+  EXPECT_FALSE(study::Slope(root.Curve(), Value(0)).Ok);
+  EXPECT_FALSE(study::Slope(root.Curve(), Value(-1)).Ok);
 }
 
 TEST(Zeros, VeryManyAreCutAtTheLimitAndSaySo) {
   TEngineCurve f("SIN(1/X)");
-  study::TSampled s = study::Sample(f.Curve(), Exact(0.0005), Exact(0.005), 100000);  // 573 zeros
+  study::TSampled s = study::Sample(f.Curve(), Value(0.0005), Value(0.005), 100000);  // 573 zeros
   study::TFindings found = study::Zeros(s);
   EXPECT_TRUE(found.More);
   EXPECT_EQ(found.Results.size(), static_cast<size_t>(study::kMaxResults));
@@ -86,23 +87,23 @@ TEST(Zeros, VeryManyAreCutAtTheLimitAndSaySo) {
 
 TEST(Extrema, StairsAndConstantsArePlateausNotSummits) {
   TEngineCurve stairs("ENT(X)"), constant("3");
-  study::TFindings found = study::Extrema(study::Sample(stairs.Curve(), Exact(-8), Exact(8), 2000));
+  study::TFindings found = study::Extrema(study::Sample(stairs.Curve(), Value(-8), Value(8), 2000));
   ASSERT_EQ(found.Results.size(), 16u);  // -8..-7, ..., 7..8 less its end
   for (const auto& r : found.Results) EXPECT_EQ(r.Kind, study::TKind::kPlateau);
-  EXPECT_EQ(found.Results[8].X1, Exact(0));
-  EXPECT_EQ(found.Results[8].X2, FromCount(CountOf(Exact(1)) - 1));
-  found = study::Extrema(study::Sample(constant.Curve(), Exact(-8), Exact(8), 2000));
+  EXPECT_EQ(found.Results[8].X1, Value(0));
+  EXPECT_EQ(found.Results[8].X2, FromCount(CountOf(Value(1)) - 1));
+  found = study::Extrema(study::Sample(constant.Curve(), Value(-8), Value(8), 2000));
   ASSERT_EQ(found.Results.size(), 1u);
-  EXPECT_EQ(found.Results[0].X1, Exact(-8));
-  EXPECT_EQ(found.Results[0].X2, Exact(8));
+  EXPECT_EQ(found.Results[0].X1, Value(-8));
+  EXPECT_EQ(found.Results[0].X2, Value(8));
 }
 
 TEST(Extrema, AFlatTopIsOneSummitAtItsMiddle) {
   TEngineCurve f("SIN(X)");
-  study::TFindings found = study::Extrema(study::Sample(f.Curve(), Exact(1), Exact(2), 2000));
+  study::TFindings found = study::Extrema(study::Sample(f.Curve(), Value(1), Value(2), 2000));
   ASSERT_EQ(found.Results.size(), 1u);
   const study::TResult& top = found.Results[0];
-  EXPECT_EQ(top.Y, Exact(1));
+  EXPECT_EQ(top.Y, Value(1));
   // SIN(X) is 1 over about 2E-6 around PI/2.
   EXPECT_GT(top.X2.ToDouble() - top.X1.ToDouble(), 1e-6);
   EXPECT_LT(Distance(top.X, Constant("PI/2")), 1e-11);
@@ -136,8 +137,8 @@ TEST(Texts, AreTheShortestThatReadBack) {
 }
 
 TEST(Texts, KeepOnlyTheTrustedDigits) {
-  EXPECT_EQ(study::TrustedText(Constant("12.0000000031"), Exact(2e-9)), "12.000000003");
-  EXPECT_EQ(study::TrustedText(Constant("PI"), Exact(0.004)), "3.142");
+  EXPECT_EQ(study::TrustedText(Constant("12.0000000031"), Value(2e-9)), "12.000000003");
+  EXPECT_EQ(study::TrustedText(Constant("PI"), Value(0.004)), "3.142");
   EXPECT_EQ(study::TrustedText(Constant("PI"), Real48()), study::ShortestText(Constant("PI")));
 }
 
