@@ -1,5 +1,6 @@
 // The empty graph: background, then axes with graduations and labels.
 #include <cmath>
+#include <vector>
 
 #include "arith/decimal.h"
 #include "graph.h"
@@ -18,11 +19,51 @@ int LabelDecimals(Real48 step) {
   return e.IsNegative() ? static_cast<int>(std::trunc(-e.Widen())) + 1 : 0;
 }
 
-void Label(TCanvas& canvas, int x, int y, Real48 v, int decimals) {
+std::string LabelText(Real48 v, int decimals) {
   std::string text = arith::FixedText(v, decimals).substr(0, kLabelLength);
-  if (v > Real48()) text = ("+" + text).substr(0, kLabelLength);
-  canvas.TextOut(x, y, text);
+  return v > Real48() ? ("+" + text).substr(0, kLabelLength) : text;
 }
+
+// Writes the labels of the four walks out from the axes' crossing, leaving
+// out any label that would cover one already written. A walk's labels follow
+// one another along their axis, so each is checked against its walk's last
+// one; walks meet only near the crossing, where every label written is kept
+// and checked.
+class TLabels {
+ public:
+  TLabels(TCanvas& canvas, int crossing_x, int crossing_y)
+      : Canvas(canvas), CrossingX(crossing_x), CrossingY(crossing_y) {}
+
+  void Write(int walk, int x, int y, Real48 v, int decimals) {
+    const std::string text = LabelText(v, decimals);
+    const TTextSize size = Canvas.TextExtent(text);
+    const TBox box{x, y, x + size.Width, y + size.Height};
+    if (Last[walk].Right > Last[walk].Left && box.Covers(Last[walk])) return;
+    const bool near = box.Covers(TBox{CrossingX - kReach, CrossingY - kReach, CrossingX + kReach, CrossingY + kReach});
+    if (near) {
+      for (const TBox& other : NearCrossing) {
+        if (box.Covers(other)) return;
+      }
+      NearCrossing.push_back(box);
+    }
+    Last[walk] = box;
+    Canvas.TextOut(x, y, text);
+  }
+
+ private:
+  struct TBox {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;  // right and bottom excluded
+    bool Covers(const TBox& o) const { return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom; }
+  };
+  // Farther from the crossing than this, no label of one walk reaches
+  // another's: labels are at most ten characters long.
+  static constexpr int kReach = 96;
+
+  TCanvas& Canvas;
+  int CrossingX, CrossingY;
+  TBox Last[4];
+  std::vector<TBox> NearCrossing;
+};
 
 // Calls visit(v, p) for v = origin + step, origin + 2 step, ... before end,
 // p its pixel along an axis of `pixels`; graduations closer than a pixel get
@@ -86,24 +127,27 @@ void TGraph::DrawAxes(int16_t color, TCanvas& canvas) {
   int16_t axis_px, axis_py;
   WorldToPixel(ax, ay, axis_px, axis_py);
 
-  auto x_tick = [&](Real48 x, int px) {
-    canvas.MoveTo(px, axis_py - 4);
-    canvas.LineTo(px, axis_py + 4);
-    Label(canvas, px + 2, axis_py - 14, x, nx);
-  };
-  Graduate(*this, ax, Xgrad, Xmax, Width, ColumnOf(*this), x_tick);
-  Graduate(*this, ax, -Xgrad, Xmin, Width, ColumnOf(*this), x_tick);
-
-  // Ticks below the crossing are half as long as those above it.
-  auto y_tick = [&](int half) {
-    return [&, half](Real48 y, int py) {
-      canvas.MoveTo(axis_px + half, py);
-      canvas.LineTo(axis_px - half, py);
-      Label(canvas, axis_px + 4, py, y, ny);
+  TLabels labels(canvas, axis_px, axis_py);
+  auto x_tick = [&](int walk) {
+    return [&, walk](Real48 x, int px) {
+      canvas.MoveTo(px, axis_py - 4);
+      canvas.LineTo(px, axis_py + 4);
+      labels.Write(walk, px + 2, axis_py - 14, x, nx);
     };
   };
-  Graduate(*this, ay, Ygrad, Ymax, Height, RowOf(*this), y_tick(4));
-  Graduate(*this, ay, -Ygrad, Ymin, Height, RowOf(*this), y_tick(2));
+  Graduate(*this, ax, Xgrad, Xmax, Width, ColumnOf(*this), x_tick(0));
+  Graduate(*this, ax, -Xgrad, Xmin, Width, ColumnOf(*this), x_tick(1));
+
+  // Ticks below the crossing are half as long as those above it.
+  auto y_tick = [&](int walk, int half) {
+    return [&, walk, half](Real48 y, int py) {
+      canvas.MoveTo(axis_px + half, py);
+      canvas.LineTo(axis_px - half, py);
+      labels.Write(walk, axis_px + 4, py, y, ny);
+    };
+  };
+  Graduate(*this, ay, Ygrad, Ymax, Height, RowOf(*this), y_tick(2, 4));
+  Graduate(*this, ay, -Ygrad, Ymin, Height, RowOf(*this), y_tick(3, 2));
 }
 
 }  // namespace graph

@@ -18,6 +18,10 @@ struct TColor {
 
 enum TPenStyle : uint8_t { psSolid, psDot };
 
+struct TTextSize {
+  int Width = 0, Height = 0;
+};
+
 class TCanvas {
  public:
   virtual ~TCanvas() = default;
@@ -31,6 +35,8 @@ class TCanvas {
   // Writes text (plain ASCII) with its top-left corner at (x, y), its
   // background filled with the brush colour.
   virtual void TextOut(int x, int y, const std::string& text) = 0;
+  // The box that TextOut fills for text in the current font.
+  virtual TTextSize TextExtent(const std::string& text) = 0;
 
   virtual void SetPenColor(TColor color) = 0;
   virtual void SetPenStyle(TPenStyle style) = 0;

@@ -71,6 +71,11 @@ class TGraph {
   Real48 AutoYgrad() const;
   // Xgrad and Ygrad of 0 or less become the automatic steps and stay so.
   void SetAutoSteps();
+  // After a change of the view that is not a choice of step: each step
+  // becomes the one the user chose (ChosenXgrad, ChosenYgrad) while that one
+  // keeps its ticks GradSpacingX (GradSpacingY) pixels apart, else the
+  // automatic step of the new bounds.
+  void AdaptSteps();
   // "(x;y)" of a pixel with as many decimals as the graduations call for;
   // sets the automatic steps first.
   std::string PositionText(int16_t px, int16_t py);
@@ -105,6 +110,9 @@ class TGraph {
   int16_t PenX = 0, PenY = 0;
   Real48 Xscale, Yscale;
   Real48 Xgrad, Ygrad;
+  // The steps last chosen by the user (a dialog, a document); 0 or less:
+  // automatic.
+  Real48 ChosenXgrad, ChosenYgrad;
 };
 
 }  // namespace graph

@@ -45,6 +45,11 @@ int PositionDecimals(Real48 step) {
   return d.Widen() > 0.5L ? 0 : 1;
 }
 
+// The chosen step while its ticks stay `spacing` pixels apart, else `automatic`.
+Real48 AdaptedStep(Real48 chosen, Real48 scale, Real48 spacing, Real48 automatic) {
+  return chosen > Real48() && chosen.Widen() * scale.Widen() >= spacing.Widen() ? chosen : automatic;
+}
+
 std::string CoordinateText(Real48 v, Real48 step) {
   return arith::FixedText(v, PositionDecimals(step)).substr(0, 40);
 }
@@ -59,6 +64,11 @@ void TGraph::SetAutoSteps() {
   Real48 zero;
   if (Xgrad <= zero) Xgrad = AutoXgrad();
   if (Ygrad <= zero) Ygrad = AutoYgrad();
+}
+
+void TGraph::AdaptSteps() {
+  Xgrad = AdaptedStep(ChosenXgrad, Xscale, GradSpacingX, AutoXgrad());
+  Ygrad = AdaptedStep(ChosenYgrad, Yscale, GradSpacingY, AutoYgrad());
 }
 
 std::string TGraph::PositionText(int16_t px, int16_t py) {

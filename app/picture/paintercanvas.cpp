@@ -40,15 +40,30 @@ void TPainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   }
 }
 
+const QFontMetrics& TCanvasFontCache::Metrics(const std::string& name, int points) {
+  if (!FontMetrics || Name != name || Points != points) {
+    CurrentFont = CanvasFont(name, points);
+    FontMetrics = std::make_unique<QFontMetrics>(CurrentFont);
+    Name = name;
+    Points = points;
+  }
+  return *FontMetrics;
+}
+
+graph::TTextSize TCanvasFontCache::Extent(const std::string& name, int points, const std::string& text) {
+  const QFontMetrics& metrics = Metrics(name, points);
+  return {metrics.horizontalAdvance(FromCp1252(text)), metrics.height()};
+}
+
 void TPainterCanvas::TextOut(int x, int y, const std::string& text) {
-  const QFontMetrics& metrics = Metrics();
+  const QFontMetrics& metrics = Fonts.Metrics(FontName, FontSize);
   const QString shown = FromCp1252(text);
   const QRect box(x, y, metrics.horizontalAdvance(shown), metrics.height());
   // Glyphs may reach a little past their advances.
   const int margin = metrics.height();
   if (!Visible(box.adjusted(-margin, -margin, margin, margin))) return;
   Fill(box, BrushColor);
-  Painter.setFont(Font);
+  Painter.setFont(Fonts.Font());
   Painter.setPen(PaintColor(FontColor));
   Painter.drawText(QPoint(x, y + metrics.ascent()), shown);
 }
@@ -72,13 +87,3 @@ void TPainterCanvas::DrawLine(QPoint from, QPoint to) {
 }
 
 void TPainterCanvas::Fill(const QRect& area, graph::TColor color) { Painter.fillRect(area, PaintColor(color)); }
-
-const QFontMetrics& TPainterCanvas::Metrics() {
-  if (!FontMetrics || MetricsName != FontName || MetricsSize != FontSize) {
-    Font = CanvasFont(FontName, FontSize);
-    FontMetrics = std::make_unique<QFontMetrics>(Font);
-    MetricsName = FontName;
-    MetricsSize = FontSize;
-  }
-  return *FontMetrics;
-}

@@ -24,6 +24,22 @@ QColor ToQColor(graph::TColor color);
 // through fontconfig, `points` high at 96 dots per inch, not antialiased.
 QFont CanvasFont(const std::string& name, int points);
 
+// The CanvasFont of a name and size with its metrics, made again only when
+// one of them changes.
+class TCanvasFontCache {
+ public:
+  const QFontMetrics& Metrics(const std::string& name, int points);
+  const QFont& Font() const { return CurrentFont; }
+  // The box that TextOut fills for text (Windows-1252).
+  graph::TTextSize Extent(const std::string& name, int points, const std::string& text);
+
+ private:
+  std::string Name;
+  int Points = 0;
+  QFont CurrentFont;
+  std::unique_ptr<QFontMetrics> FontMetrics;
+};
+
 class TPainterCanvas : public graph::TCanvas {
  public:
   // Draws with painter, which must be active and outlive the canvas. Starts
@@ -35,6 +51,9 @@ class TPainterCanvas : public graph::TCanvas {
   void LineTo(int x, int y) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
   void TextOut(int x, int y, const std::string& text) override;
+  graph::TTextSize TextExtent(const std::string& text) override {
+    return Fonts.Extent(FontName, FontSize, text);
+  }
 
   void SetPenColor(graph::TColor color) override { PenColor = color; }
   void SetPenStyle(graph::TPenStyle style) override { PenStyle = style; }
@@ -62,16 +81,9 @@ class TPainterCanvas : public graph::TCanvas {
   int PenWidth = 1;
 
  private:
-  // The font and metrics of FontName and FontSize, built again only when
-  // one of them changed.
-  const QFontMetrics& Metrics();
-
   std::string FontName = "Arial";
   int FontSize = 8;
-  std::string MetricsName;
-  int MetricsSize = 0;
-  QFont Font;
-  std::unique_ptr<QFontMetrics> FontMetrics;
+  TCanvasFontCache Fonts;
 };
 
 #endif  // KWO_APP_PICTURE_PAINTERCANVAS_H_

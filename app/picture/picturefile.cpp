@@ -20,6 +20,7 @@
 #include "document/curvedocument.h"
 #include "document/filereplace.h"
 #include "picture/monopicture.h"
+#include "picture/paintercanvas.h"
 #include "picture/pngfile.h"
 #include "picture/qtcanvas.h"
 
@@ -58,6 +59,7 @@ class TRecordingCanvas : public graph::TCanvas {
     Texts.push_back(text);
     Add(kTextOut, x, y, int(Texts.size()) - 1);
   }
+  graph::TTextSize TextExtent(const std::string& text) override { return Fonts.Extent(FontName, FontPoints, text); }
   // A setting that does not change is not kept: a curve sets its pen at
   // each segment.
   void SetPenColor(graph::TColor color) override { Set(kPenColor, PenColor, color); }
@@ -65,10 +67,11 @@ class TRecordingCanvas : public graph::TCanvas {
   void SetPenWidth(int width) override { Set(kPenWidth, PenWidth, width); }
   void SetBrushColor(graph::TColor color) override { Set(kBrushColor, BrushColor, color); }
   void SetFontName(const std::string& name) override {
+    FontName = name;
     Texts.push_back(name);
     Add(kFontName, int(Texts.size()) - 1);
   }
-  void SetFontSize(int points) override { Add(kFontSize, points); }
+  void SetFontSize(int points) override { Add(kFontSize, FontPoints = points); }
   void SetFontColor(graph::TColor color) override { Set(kFontColor, FontColor, color); }
 
   // The calls, in their order, on canvas, but for those that cannot paint
@@ -143,6 +146,9 @@ class TRecordingCanvas : public graph::TCanvas {
   // The canvas's first settings (TQtCanvas's).
   graph::TColor PenColor{0, 0, 0}, BrushColor{255, 255, 255}, FontColor{0, 0, 0};
   int PenStyle = graph::psSolid, PenWidth = 1;
+  std::string FontName = "Arial";
+  int FontPoints = 8;
+  TCanvasFontCache Fonts;
 };
 
 // Each band of a PNG picture holds about this many bytes.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,7 @@ TEST(GraphDraw, LabelDecimalsSignAndCut) {
   };
   for (const LabelCase& c : cases) {
     AxesFixture f(c.xmin, c.xmax, -8, 8);
+    f.canvas.CharWidth = 0;  // labels take no room: every one is written
     f.g.Xgrad = R(c.step);
     f.g.Draw(f.canvas);
     std::vector<std::string> labels = f.LabelsAt(186);
@@ -197,10 +199,80 @@ TEST(GraphDrawBounded, StepTooSmallToAdvanceDrawsNoTicks) {
 
 TEST(GraphDrawBounded, TinyStepStopsOnTheAxisPixel) {
   AxesFixture f(-8, 8, -8, 8);
+  f.canvas.CharWidth = 0;  // labels take no room: every one is written
   f.g.Xgrad = R(1e-6);  // 32,000 values a pixel
   f.g.Draw(f.canvas);
   EXPECT_EQ(f.LabelsAt(186), Strings({"+0.0000010", "+0.0005010", "-0.0000010", "-0.0005010"}))
       << "the first and the last of the 501 values each way that stay on the axis's pixel";
+}
+
+struct LabelBox {
+  int left, top, right, bottom;
+  std::string text;
+};
+
+// The boxes that the recorded labels fill, CharWidth a character and
+// TextHeight high.
+std::vector<LabelBox> LabelBoxes(const RecordingCanvas& canvas) {
+  std::vector<LabelBox> boxes;
+  for (const std::string& call : canvas.Named("TextOut")) {
+    int x = 0, y = 0, n = 0;
+    std::sscanf(call.c_str(), "TextOut %d %d %n", &x, &y, &n);
+    const std::string text = call.substr(size_t(n));
+    boxes.push_back({x, y, x + canvas.CharWidth * int(text.size()), y + canvas.TextHeight, text});
+  }
+  return boxes;
+}
+
+struct OverlapCase {
+  const char* name;
+  long double xmin, xmax, ymin, ymax, xgrad, ygrad;
+  size_t labels;  // written, at most (at least 4 when 0)
+};
+
+TEST(GraphDrawLabels, NeverOverEachOtherAndAllWhenTheyFit) {
+  const OverlapCase cases[] = {
+      // 31 pixels apart on x, 50 on y: every label fits.
+      {"step 1 on -8..8", -8, 8, -8, 8, 1, 1, 28},
+      // "+0.10" is 30 pixels wide, the ticks 3 apart.
+      {"step 0.1 on -8..8", -8, 8, -8, 8, 0.1, 0.1, 0},
+      // Long labels near the crossing: x labels reach over the y axis's.
+      {"tiny steps", -1e-3, 1e-3, -1e-3, 1e-3, 1e-6, 1e-6, 0},
+      {"axis at the left edge", 2, 10, 1, 5, 0.01, 0.01, 0},
+      {"wide x steps, dense y", -8, 8, -8, 8, 2, 0.05, 0},
+  };
+  for (const OverlapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    AxesFixture f(c.xmin, c.xmax, c.ymin, c.ymax);
+    f.g.Xgrad = R(c.xgrad);
+    f.g.Ygrad = R(c.ygrad);
+    f.g.Draw(f.canvas);
+    const std::vector<LabelBox> boxes = LabelBoxes(f.canvas);
+    if (c.labels != 0) {
+      EXPECT_EQ(boxes.size(), c.labels);
+    } else {
+      EXPECT_GE(boxes.size(), 4u);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const LabelBox &a = boxes[i], &b = boxes[j];
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            << a.text << " at " << a.left << "," << a.top << " and " << b.text << " at " << b.left << "," << b.top;
+      }
+    }
+  }
+}
+
+// Out from the crossing, the first label is written and every one that
+// clears the last one written: "+0.10" (30 pixels) and every tenth tick
+// (31.25 pixels on).
+TEST(GraphDrawLabels, EachWalkKeepsTheLabelsThatClearTheLastOne) {
+  AxesFixture f(-8, 8, -8, 8);
+  f.g.Xgrad = R(0.1);
+  f.g.Draw(f.canvas);
+  const std::vector<std::string> labels = f.LabelsAt(186);
+  ASSERT_GE(labels.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 3), Strings({"+0.10", "+1.10", "+2.10"}));
 }
 
 }  // namespace

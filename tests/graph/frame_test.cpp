@@ -211,6 +211,52 @@ TEST(GraphAutoGrad, EachAxisUsesItsOwnRangeAndScale) {
   EXPECT_TRUE(g.Xgrad.IsZero());
 }
 
+struct AdaptCase {
+  const char* name;
+  long double chosen;   // 0: automatic
+  long double lo, hi;   // the new bounds on both axes, over 500 x 400
+  bool keeps_x, keeps_y;  // the chosen step stays; else the automatic one
+};
+
+TEST(GraphAdaptSteps, ChosenWhileTwentyPixelsApartElseAutomatic) {
+  const AdaptCase cases[] = {
+      {"automatic, zoomed out", 0, -80, 80, false, false},
+      {"automatic, zoomed in", 0, -0.8L, 0.8L, false, false},
+      // 2 units: 62.5 pixels across, 50 down.
+      {"chosen, still apart", 2, -8, 8, true, true},
+      // 2 units over -40..40: 12.5 pixels across, 10 down.
+      {"chosen, too close", 2, -40, 40, false, false},
+      // 2 units over -20..20: 25 pixels across, exactly 20 down.
+      {"chosen, just apart", 2, -20, 20, true, true},
+      // 2 units over -25..25: 20 pixels across, 16 down.
+      {"chosen, apart across only", 2, -25, 25, true, false},
+  };
+  for (const AdaptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FunctionGraph g = EightFrame();
+    g.ChosenXgrad = g.ChosenYgrad = R(c.chosen);
+    g.Xgrad = g.Ygrad = R(1);
+    g.SetBounds(R(c.lo), R(c.hi), R(c.lo), R(c.hi));
+    g.AdaptSteps();
+    EXPECT_EQ(g.Xgrad, c.keeps_x ? R(c.chosen) : g.AutoXgrad());
+    EXPECT_EQ(g.Ygrad, c.keeps_y ? R(c.chosen) : g.AutoYgrad());
+    EXPECT_GE(g.Xgrad.ToDouble() * g.Xscale.ToDouble(), 20);
+    EXPECT_GE(g.Ygrad.ToDouble() * g.Yscale.ToDouble(), 20);
+  }
+}
+
+TEST(GraphAdaptSteps, TheChosenStepComesBackWithItsView) {
+  FunctionGraph g = EightFrame();
+  g.ChosenXgrad = g.Xgrad = R(1);
+  g.SetBounds(R(-800), R(800), R(-8), R(8));
+  g.AdaptSteps();
+  EXPECT_EQ(g.Xgrad, g.AutoXgrad());
+  EXPECT_NEAR(g.Xgrad.ToDouble(), 100, 1e-6);
+  g.SetBounds(R(-8), R(8), R(-8), R(8));
+  g.AdaptSteps();
+  EXPECT_EQ(g.Xgrad, R(1));
+}
+
 struct DecimalsCase {
   long double step;
   const char* text;  // of the pixel (0, 0) of Init (400, 300), y step 1

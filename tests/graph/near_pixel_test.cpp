@@ -167,6 +167,7 @@ TEST(GraphNearAPixel, AxesTickAndLabelEveryValueCallByCall) {
     for (long double pixels : kStepsInPixels) {
       FunctionGraph g = NearPixelGraph(f, pixels);
       RecordingCanvas canvas;
+      canvas.CharWidth = 0;  // labels take no room: every one is written
       g.DrawAxes(0, canvas);
       std::vector<std::string> ticks(canvas.Calls.begin() + kAxisCalls, canvas.Calls.end());
       EXPECT_EQ(ticks, ReferenceTicks(g)) << f.width << "x" << f.height << ", " << pixels << " pixels apart";
@@ -195,6 +196,7 @@ TEST(GraphFarBelowAPixel, MarksStayOnTheirFewPixels) {
     g.Xgrad = g.Ygrad = R(c.step);
     SCOPED_TRACE(testing::Message() << "step " << c.step);
     RecordingCanvas axes;
+    axes.CharWidth = 0;  // labels take no room: every one is written
     g.DrawAxes(0, axes);
     EXPECT_LE(axes.Named("TextOut").size(), c.labels);
     EXPECT_GE(axes.Named("TextOut").size(), 4u) << "a tick on each side of the crossing";

@@ -50,6 +50,8 @@ class RasterCanvas : public TCanvas {
     }
   }
   void TextOut(int, int, const std::string&) override {}
+  // Text takes no room here: no label is left out for another.
+  TTextSize TextExtent(const std::string&) override { return {}; }
   void SetPenColor(TColor color) override { pen_ = color; }
   void SetPenStyle(TPenStyle style) override { style_ = style; }
   void SetPenWidth(int) override {}

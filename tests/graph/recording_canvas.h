@@ -59,6 +59,9 @@ class RecordingCanvas : public TCanvas {
   void TextOut(int x, int y, const std::string& text) override {
     Record("TextOut " + Pair(x, y) + " " + text);
   }
+  // A fixed face: CharWidth pixels a character, TextHeight high.
+  TTextSize TextExtent(const std::string& text) override { return {CharWidth * int(text.size()), TextHeight}; }
+  int CharWidth = 6, TextHeight = 13;
   void SetPenColor(TColor color) override {
     Record("PenColor " + Text(color));
     pen_color_ = color;
