@@ -31,6 +31,11 @@ enum TGraphOption : int16_t { goAxes = 1, goDotGrid = 2, goLineGrid = 4 };
 enum TDrawMode : uint8_t { dmMove = 0, dmLine = 1, dmDotted = 2 };
 enum TTraceState : uint8_t { tsLifted = 0, tsInside = 1, tsOutside = 2 };
 
+// The world rectangle that a graph shows.
+struct TViewBounds {
+  Real48 Xmin, Xmax, Ymin, Ymax;
+};
+
 class TGraph {
  public:
   // Init: GradSpacingX pixels per unit on both axes with the origin in the
@@ -53,6 +58,7 @@ class TGraph {
   // the scales. Bounds whose scale would leave the Real48 range (or that
   // cannot be widened) are refused: the previous ones stay.
   void SetBounds(Real48 x1, Real48 x2, Real48 y1, Real48 y2);
+  TViewBounds Bounds() const { return {Xmin, Xmax, Ymin, Ymax}; }
   // Same pixels per unit on both axes, the origin in the middle; a scale
   // whose bounds leave the Real48 range leaves the frame as it is.
   void SetScale(Real48 pixels_per_unit);

@@ -13,6 +13,7 @@ TCurveDocument::TCurveDocument(int16_t width, int16_t height)
   const arith::Real48 low = arith::Real48::FromExact(-8), high = arith::Real48::FromExact(8);
   Graph->SetBounds(low, high, low, high);
   Graph->Options = graph::goAxes;
+  DocumentBounds = Graph->Bounds();
 }
 
 TCurveDocument::~TCurveDocument() {

@@ -46,6 +46,13 @@ class TCurveDocument {
   void SetColorOption(bool on) { Colors = on; }
   bool BoldOption() const { return Bold; }
   void SetBoldOption(bool on) { Bold = on; }
+  // The legend of the curves, off at start and for a document without it.
+  bool LegendOption() const { return Legend; }
+  void SetLegendOption(bool on) { Legend = on; }
+
+  // The bounds as the document was last opened, saved or set in the
+  // configuration dialog: the view that "Vue du document" goes back to.
+  graph::TViewBounds DocumentBounds;
 
   // Called when the slots may have lost formulas; a view of the values
   // blanks their columns (a document alone shows none).
@@ -59,7 +66,7 @@ class TCurveDocument {
   std::function<void(const QString& caption, const QString& text)> ShowMessage;
 
  private:
-  bool Colors = true, Bold = false;
+  bool Colors = true, Bold = false, Legend = false;
 };
 
 #endif  // KWO_APP_DOCUMENT_CURVEDOCUMENT_H_

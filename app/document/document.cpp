@@ -63,10 +63,11 @@ void LoadFrame(graph::TGraph& graph, const TIniDocument& ini) {
     if (ReadReal(ini, kNumberKeys[i], "rien", value)) bounds[i] = value;
   }
   graph.SetBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
-  Real48* const grads[2] = {&graph.Xgrad, &graph.Ygrad};
+  // A document's step is the user's choice, kept through zooms while it fits.
+  Real48* const grads[2][2] = {{&graph.Xgrad, &graph.ChosenXgrad}, {&graph.Ygrad, &graph.ChosenYgrad}};
   for (int i = 0; i < 2; ++i) {
     Real48 value;
-    if (ReadReal(ini, kNumberKeys[4 + i], "0", value) && !value.IsZero()) *grads[i] = value.Abs();
+    if (ReadReal(ini, kNumberKeys[4 + i], "0", value) && !value.IsZero()) *grads[i][0] = *grads[i][1] = value.Abs();
   }
 }
 
@@ -86,6 +87,8 @@ void StoreDocument(TCurveDocument& doc, TIniDocument& ini) {
   WriteFlag(ini, "quadrillage", graph.Options == (graph::goAxes | graph::goLineGrid));
   WriteFlag(ini, "couleurs", doc.ColorOption());
   WriteFlag(ini, "trait gras", doc.BoldOption());
+  // Without a legend, a document that never had one is written as before.
+  if (doc.LegendOption() || ReadOption(ini, "legende", 0)) WriteFlag(ini, "legende", doc.LegendOption());
 }
 
 }  // namespace
@@ -120,6 +123,8 @@ void LoadDocument(TCurveDocument& doc, const TIniDocument& ini) {
   LoadFrame(*doc.Graph, ini);
   doc.SetColorOption(ReadOption(ini, "couleurs", 1));
   doc.SetBoldOption(ReadOption(ini, "trait gras", 0));
+  doc.SetLegendOption(ReadOption(ini, "legende", 0));
+  doc.DocumentBounds = doc.Graph->Bounds();
   doc.ClearUnusedColumns();
 }
 
@@ -136,6 +141,7 @@ bool SaveDocument(TCurveDocument& doc, const QString& fileName) {
     StoreDocument(doc, ini);
     ok = ini.SaveFile(fileName);
   }
+  if (ok) doc.DocumentBounds = doc.Graph->Bounds();
   if (!ok && doc.ShowMessage) doc.ShowMessage(QStringLiteral("KWO"), QStringLiteral("Ne peut écrire dans %1").arg(fileName));
   return ok;
 }

@@ -20,6 +20,7 @@
 #include "document/numtext.h"
 #include "graph.h"
 #include "window/dialogstyle.h"
+#include "window/zoom.h"
 
 namespace {
 
@@ -92,6 +93,19 @@ void ApplyBounds(const QLineEdit* const fields[4], graph::TGraph& graph) {
   for (int i = 0; i < 4; ++i)
     if (!FieldReal(fields[i], bounds[i])) return;
   graph.SetBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
+}
+
+// A step field whose text differs from the one shown is the user's choice;
+// an untouched one keeps its step unless the bounds moved.
+void ApplyStep(const QLineEdit* field, const QString& loaded, bool moved, arith::Real48& step,
+               arith::Real48& chosen) {
+  arith::Real48 value;
+  if (!FieldReal(field, value)) return;
+  if (field->text() != loaded) {
+    step = chosen = value;
+  } else if (!moved) {
+    step = value;
+  }
 }
 
 // A size too close to the screen's takes the whole screen.
@@ -211,8 +225,10 @@ QWidget* TConfigDial::NewGraphiquesPage() {
   auto* options = new QVBoxLayout(trace);
   options->addWidget(TraitGras = new QCheckBox(QStringLiteral(" Tracer en trait gras")));
   options->addWidget(Couleurs = new QCheckBox(QStringLiteral(" Utiliser les couleurs")));
+  options->addWidget(Legende = new QCheckBox(QStringLiteral(" Légende")));
   TraitGras->setObjectName(QStringLiteral("TraitGras"));
   Couleurs->setObjectName(QStringLiteral("Couleurs"));
+  Legende->setObjectName(QStringLiteral("Legende"));
   Couleurs->setChecked(true);
 
   // One above the other, tightly: side by side the captions would not fit.
@@ -268,6 +284,8 @@ void TConfigDial::LoadConfigDialog(const graph::TGraph& graph, const TConfigSett
   SetFieldText(InputYmax, RealText(graph.Ymax));
   SetFieldText(InputXgrad, RealText(graph.Xgrad));
   SetFieldText(InputYgrad, RealText(graph.Ygrad));
+  LoadedXgrad = InputXgrad->text();
+  LoadedYgrad = InputYgrad->text();
   TickGridStyle(graph.Options == (graph::goAxes | graph::goDotGrid),
                 graph.Options == (graph::goAxes | graph::goLineGrid), graph.Options == graph::goAxes);
   SetFieldText(InputLargeur, QString::number(settings.PictureWidth));
@@ -295,11 +313,15 @@ void TConfigDial::showEvent(QShowEvent* event) {
 void TConfigDial::ApplyConfigDialog(graph::TGraph& graph, TConfigSettings& settings,
                                     QSize screen) {
   const QLineEdit* const bounds[4] = {InputXmin, InputXmax, InputYmin, InputYmax};
+  const graph::TViewBounds before = graph.Bounds();
   ApplyBounds(bounds, graph);
+  // A step typed here is the user's choice; the others follow new bounds.
+  const bool moved = !SameView(before, graph.Bounds());
+  if (moved) graph.AdaptSteps();
+  ApplyStep(InputXgrad, LoadedXgrad, moved, graph.Xgrad, graph.ChosenXgrad);
+  ApplyStep(InputYgrad, LoadedYgrad, moved, graph.Ygrad, graph.ChosenYgrad);
 
   arith::Real48 value;
-  if (FieldReal(InputXgrad, value)) graph.Xgrad = value;
-  if (FieldReal(InputYgrad, value)) graph.Ygrad = value;
 
   if (BoutonRien->isChecked())
     graph.Options = graph::goAxes;

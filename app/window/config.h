@@ -61,6 +61,7 @@ class TConfigDial : public QDialog {  // objectName "ConfigDial"
 
   QCheckBox* Couleurs;   // colour option
   QCheckBox* TraitGras;  // bold option
+  QCheckBox* Legende;    // legend option
   QLineEdit *InputXmin, *InputXmax, *InputYmin, *InputYmax, *InputXgrad, *InputYgrad,
       *InputXdep, *InputPas, *InputNbLignes, *InputLargeur, *InputHauteur;
   QRadioButton *BoutonPoints, *BoutonQuadri, *BoutonRien;
@@ -81,6 +82,8 @@ class TConfigDial : public QDialog {  // objectName "ConfigDial"
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The step fields' texts as last loaded: a different text was typed.
+  QString LoadedXgrad, LoadedYgrad;
   QWidget* NewAxesPage();
   QWidget* NewGraphiquesPage();
   QWidget* NewTablePage();

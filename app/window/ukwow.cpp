@@ -130,6 +130,7 @@ TConfigDial& TFormKwo::EnsureConfigDial() {
     // The check boxes change the options at once: Cancel does not undo a tick.
     connect(ConfigDial->Couleurs, &QCheckBox::toggled, this, [this](bool on) { SetColorOption(on); });
     connect(ConfigDial->TraitGras, &QCheckBox::toggled, this, [this](bool on) { SetBoldOption(on); });
+    connect(ConfigDial->Legende, &QCheckBox::toggled, this, [this](bool on) { SetLegendOption(on); });
   }
   return *ConfigDial;
 }
@@ -184,6 +185,13 @@ void TFormKwo::CreateMenu() {
   ChangeMode = AddItem(Menu, "ChangeMode", "Mode &Table", QKeySequence(Qt::CTRL | Qt::Key_T),
                        &TFormKwo::ChangeModeClick);
 
+  Affichage = add_menu("Affichage", "&Affichage");
+  ZoomAvant = AddItem(Affichage, "ZoomAvant", "Zoom &avant", QKeySequence::ZoomIn, &TFormKwo::ZoomAvantClick);
+  ZoomArriere = AddItem(Affichage, "ZoomArriere", QString::fromUtf8("Zoom a&rrière"), QKeySequence::ZoomOut,
+                        &TFormKwo::ZoomArriereClick);
+  VueDocument = AddItem(Affichage, "VueDocument", "&Vue du document", QKeySequence(Qt::CTRL | Qt::Key_0),
+                        &TFormKwo::VueDocumentClick);
+
   N2 = add_menu("N2", "&?");
   Apropos = AddItem(N2, "Apropos", "A &propos...", QKeySequence(Qt::CTRL | Qt::Key_F1), &TFormKwo::AproposClick);
   Aide = AddItem(N2, "Aide", "&Aide...", QKeySequence(Qt::Key_F1), &TFormKwo::AideClick);
@@ -192,6 +200,8 @@ void TFormKwo::CreateMenu() {
   AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &TFormKwo::SauversousClick);
   AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &TFormKwo::QuitterClick);
   AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &TFormKwo::CopierClick);
+  // Ctrl and the "=" key that carries "+" on many keyboards.
+  AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), &TFormKwo::ZoomAvantClick);
 }
 
 void TFormKwo::CreateClientArea() {
@@ -205,6 +215,9 @@ void TFormKwo::CreateClientArea() {
   PaintBox->OnMouseMove = [this](QMouseEvent* event) { PaintBoxMouseMove(event); };
   PaintBox->OnMouseUp = [this](QMouseEvent* event) { PaintBoxMouseUp(event); };
   PaintBox->OnWheel = [this](QWheelEvent* event) { PaintBoxMouseWheel(event); };
+  Gestures = std::make_unique<TViewGestures>(PaintBox, [this]() -> graph::TGraph* { return Graph.get(); });
+  Gestures->OnMoved = [this] { PaintBox->repaint(); };
+  Gestures->OnChanged = [this](bool rescaled) { ViewChanged(rescaled); };
   CreateMouseLabel();
   // Resizing starts once every component exists.
   ClientArea->installEventFilter(this);
@@ -317,11 +330,22 @@ void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) { Draw(canvas); }
 void TFormKwo::PlaceMouseLabel(QPoint pointer) {
   LabelSouris->setText(FromCp1252(Graph->PositionText(ToPixel(pointer.x()), ToPixel(pointer.y()))));
   LabelSouris->adjustSize();
-  QPoint at = PaintBox->mapTo(ClientArea, pointer);
-  LabelSouris->move(at.x() - LabelSouris->width(), at.y());
+  const QPoint at = PaintBox->mapTo(ClientArea, pointer);
+  const int room_x = std::max(0, ClientArea->width() - LabelSouris->width());
+  const int room_y = std::max(0, ClientArea->height() - LabelSouris->height());
+  LabelSouris->move(std::clamp(at.x() - LabelSouris->width(), 0, room_x), std::clamp(at.y(), 0, room_y));
+}
+
+void TFormKwo::ViewChanged(bool rescaled) {
+  if (rescaled) Graph->AdaptSteps();
+  RefreshView();
 }
 
 void TFormKwo::PaintBoxMouseDown(QMouseEvent* event) {
+  if (Gestures->Press(*event)) {
+    LabelSouris->hide();
+    return;
+  }
   if (event->button() != Qt::LeftButton || !Graph) return;
   PlaceMouseLabel(event->position().toPoint());
   LabelSouris->show();
@@ -329,16 +353,20 @@ void TFormKwo::PaintBoxMouseDown(QMouseEvent* event) {
 }
 
 void TFormKwo::PaintBoxMouseMove(QMouseEvent* event) {
+  if (Gestures->Move(*event)) return;
   if (!LabelSouris->isHidden() && Graph) PlaceMouseLabel(event->position().toPoint());
 }
 
-void TFormKwo::PaintBoxMouseUp(QMouseEvent*) { LabelSouris->hide(); }
+void TFormKwo::PaintBoxMouseUp(QMouseEvent* event) {
+  LabelSouris->hide();
+  Gestures->Release(*event);
+}
 
 void TFormKwo::PaintBoxMouseWheel(QWheelEvent* event) {
   if (!Graph) return;
   const int notches = WheelNotches.Take(event->angleDelta().y());
   const QPointF at = event->position();
-  if (notches != 0 && ZoomAbout(*Graph, at.x(), at.y(), notches)) PaintBox->update();
+  if (notches != 0 && ZoomAbout(*Graph, at.x(), at.y(), notches)) ViewChanged(true);
 }
 
 bool TFormKwo::FormKeyDown(int key) {
@@ -353,8 +381,9 @@ bool TFormKwo::FormKeyDown(int key) {
   arith::Real48 x1 = Graph->Xmin, x2 = Graph->Xmax, y1 = Graph->Ymin, y2 = Graph->Ymax;
   long double shift_x = dx * Graph->Xgrad.Widen(), shift_y = dy * Graph->Ygrad.Widen();
   // A shift beyond the Real48 range leaves the view where it is.
-  if (AddReal(x1, shift_x) && AddReal(x2, shift_x) && AddReal(y1, shift_y) && AddReal(y2, shift_y)) {
-    Graph->SetBounds(x1, x2, y1, y2);
+  if (AddReal(x1, shift_x) && AddReal(x2, shift_x) && AddReal(y1, shift_y) && AddReal(y2, shift_y) &&
+      SetView(*Graph, {x1, x2, y1, y2})) {
+    ViewChanged(false);
   }
   return true;
 }
@@ -372,10 +401,7 @@ void TFormKwo::showEvent(QShowEvent* event) {
 }
 
 void TFormKwo::keyPressEvent(QKeyEvent* event) {
-  if (Graph && CurveMode() && FormKeyDown(event->key())) {
-    PaintBox->repaint();
-    return;
-  }
+  if (Graph && CurveMode() && FormKeyDown(event->key())) return;
   QMainWindow::keyPressEvent(event);
 }
 
@@ -573,8 +599,10 @@ void TFormKwo::ConfigurerClick() {
   dialog.LoadConfigDialog(*Graph, settings);
   dialog.Couleurs->setChecked(ColorOption());
   dialog.TraitGras->setChecked(BoldOption());
+  dialog.Legende->setChecked(LegendOption());
   if (dialog.exec() != QDialog::Accepted) return;
   dialog.ApplyConfigDialog(*Graph, settings, screen()->geometry().size());
+  DocumentBounds = Graph->Bounds();
   TakeSettings(settings);
   RefreshView();
 }
@@ -586,6 +614,18 @@ void TFormKwo::CopierClick() {
   } else {
     CopyTable(*this);
   }
+}
+
+void TFormKwo::ZoomAvantClick() {
+  if (Graph && ZoomAbout(*Graph, Graph->Width / 2.0, Graph->Height / 2.0, 1)) ViewChanged(true);
+}
+
+void TFormKwo::ZoomArriereClick() {
+  if (Graph && ZoomAbout(*Graph, Graph->Width / 2.0, Graph->Height / 2.0, -1)) ViewChanged(true);
+}
+
+void TFormKwo::VueDocumentClick() {
+  if (Graph && SetView(*Graph, DocumentBounds)) ViewChanged(true);
 }
 
 void TFormKwo::AproposClick() {

@@ -17,6 +17,7 @@
 
 #include "arith/real48.h"
 #include "document/curvedocument.h"
+#include "window/viewgestures.h"
 #include "window/zoom.h"
 
 class QAction;
@@ -62,10 +63,11 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   // needed (null until then).
   QTableWidget* StringGrid = nullptr;
   QLabel* LabelSouris = nullptr;
-  QMenu *Fichier = nullptr, *Menu = nullptr, *N2 = nullptr;
+  QMenu *Fichier = nullptr, *Menu = nullptr, *Affichage = nullptr, *N2 = nullptr;
   QAction *Ouvrir = nullptr, *Sauversous = nullptr, *N4 = nullptr, *Quitter = nullptr;
   QAction *N5 = nullptr, *Exporterimage = nullptr, *Imprimer = nullptr;
   QAction *Tracer = nullptr, *Configurer = nullptr, *Copier = nullptr, *N1 = nullptr, *ChangeMode = nullptr;
+  QAction *ZoomAvant = nullptr, *ZoomArriere = nullptr, *VueDocument = nullptr;
   QAction *Apropos = nullptr, *Aide = nullptr;
   // The two dialogs, made when first shown and kept from then on.
   TInputForm* InputForm = nullptr;
@@ -83,6 +85,11 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   void ConfigurerClick();
   void CopierClick();
   void ChangeModeClick();
+  // Zoom about the view's centre by the wheel's factor, in or out.
+  void ZoomAvantClick();
+  void ZoomArriereClick();
+  // Back to the document's bounds (DocumentBounds).
+  void VueDocumentClick();
   void AproposClick();
   void AideClick();
 
@@ -115,7 +122,12 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   void PaintBoxMouseUp(QMouseEvent* event);
   // Each whole notch zooms about the point under the pointer.
   void PaintBoxMouseWheel(QWheelEvent* event);
+  // The caption at the pointer, the label's right edge on it, moved inside
+  // the client area as close to the pointer as it fits.
   void PlaceMouseLabel(QPoint pointer);
+  // After a change of the view that is not a choice of step: the steps
+  // follow a new scale (a zoom), and the view is refreshed.
+  void ViewChanged(bool rescaled);
   // The arrow keys move the bounds by one graduation; false for other keys,
   // which are not consumed.
   bool FormKeyDown(int key);
@@ -126,6 +138,7 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
 
   QWidget* ClientArea = nullptr;
   TWheelNotches WheelNotches;
+  std::unique_ptr<TViewGestures> Gestures;
 };
 
 #endif  // KWO_APP_WINDOW_UKWOW_H_

@@ -198,6 +198,52 @@ TEST_F(DocumentTest, ColourAndBoldOptions) {
   }
 }
 
+// The key legende: absent means off, and a document saved without a legend
+// that never had the key is written as before.
+TEST_F(DocumentTest, LegendKeyOnlyWhereALegendIsOrWas) {
+  const struct {
+    std::string keys;
+    bool loaded;
+    bool saved_with;    // the option when saving
+    const char* line;   // the key's line after saving, "" for none
+  } cases[] = {
+      {"", false, false, ""},
+      {"legende=1\r\n", true, true, "legende=1"},
+      {"legende=1\r\n", true, false, "legende=0"},
+      {"legende=0\r\n", false, false, "legende=0"},
+      {"", false, true, "legende=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys + (c.saved_with ? " saved with a legend" : " saved without"));
+    const QString path = WriteFile("legend.kwo", "[kwo]\r\n" + c.keys);
+    form.SetLegendOption(!c.loaded);
+    LoadDocument(form, path);
+    EXPECT_EQ(form.LegendOption(), c.loaded);
+    form.SetLegendOption(c.saved_with);
+    ASSERT_TRUE(SaveDocument(form, path));
+    const std::string saved = Content(path);
+    if (c.line[0] == '\0') {
+      EXPECT_EQ(saved.find("legende"), std::string::npos) << saved;
+    } else {
+      EXPECT_NE(saved.find(std::string(c.line) + "\r\n"), std::string::npos) << saved;
+    }
+  }
+}
+
+// A document's steps are the user's choice; its bounds are what Ctrl+0
+// goes back to, as are those saved last.
+TEST_F(DocumentTest, StepsAreChosenAndBoundsKeptForTheDocumentsView) {
+  Load("xmin=-1\r\nxmax=3\r\nymin=-2\r\nymax=2\r\nxgrad=0.5\r\nygrad=-0.25\r\n");
+  EXPECT_EQ(form.Graph->ChosenXgrad, R(0.5));
+  EXPECT_EQ(form.Graph->ChosenYgrad, R(0.25));
+  EXPECT_EQ(form.DocumentBounds.Xmin, R(-1));
+  EXPECT_EQ(form.DocumentBounds.Ymax, R(2));
+  form.Graph->SetBounds(R(-4), R(4), R(-5), R(5));
+  ASSERT_TRUE(SaveDocument(form, Path("saved.kwo")));
+  EXPECT_EQ(form.DocumentBounds.Xmin, R(-4));
+  EXPECT_EQ(form.DocumentBounds.Ymax, R(5));
+}
+
 TEST_F(DocumentTest, FormulasAreStoredInCodePage850) {
   const std::string squared = "X\xB2-2X", accented = "s\xEEn(x)\xB2+\xE8xp(-x)";  // ², î, è
   form.SetFormula(squared, 1);

@@ -106,6 +106,9 @@ TEST_F(ConfigDialTest, GroupBoxesAndCaptions) {
   EXPECT_EQ(Dial.BoutonRien->text(), " Rien");
   EXPECT_EQ(Dial.TraitGras->text(), " Tracer en trait gras");
   EXPECT_EQ(Dial.Couleurs->text(), " Utiliser les couleurs");
+  EXPECT_EQ(Dial.Legende->text(), " Légende");
+  EXPECT_EQ(Dial.Legende->objectName(), "Legende");
+  EXPECT_FALSE(Dial.Legende->isChecked());
   EXPECT_FALSE(Dial.TraitGras->isChecked());
   EXPECT_TRUE(Dial.Couleurs->isChecked());
   for (const char* name : {"InputXmin", "BoutonQuadri", "TraitGras", "Couleurs", "OKBtn"})
@@ -258,6 +261,35 @@ TEST_F(ConfigDialTest, GraduationOfZeroOrLessBecomesAutomaticAndIsShownNext) {
     EXPECT_EQ(Dial.InputXgrad->text(), QString::fromStdString(FormatReal(Graph.AutoXgrad(), 8)))
         << typed;
     EXPECT_GT(Graph.Xgrad.ToDouble(), 0) << typed;
+  }
+}
+
+// A step typed in the dialog is taken as typed and becomes the user's
+// choice; one left as shown follows new bounds, and stays with the same ones.
+TEST_F(ConfigDialTest, TypedStepsAreChosenAndUntouchedOnesFollowNewBounds) {
+  const struct {
+    const char* name;
+    const char* xgrad;  // nullptr: left as shown (1)
+    const char* xmax;   // nullptr: left as shown (8)
+    double step, chosen;
+  } cases[] = {
+      {"typed, same bounds", "0.01", nullptr, 0.01, 0.01},
+      {"typed, new bounds", "0.01", "792", 0.01, 0.01},
+      {"untouched, same bounds", nullptr, nullptr, 1, 0},
+      // -8..792 over 400 pixels: the automatic step is 100.
+      {"untouched, new bounds", nullptr, "792", -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Graph.SetBounds(R(-8), R(8), R(-8), R(8));
+    Graph.Xgrad = R(1);
+    Graph.ChosenXgrad = R(0);
+    Dial.LoadConfigDialog(Graph, Settings);
+    if (c.xgrad) Dial.InputXgrad->setText(c.xgrad);
+    if (c.xmax) Dial.InputXmax->setText(c.xmax);
+    Apply();
+    EXPECT_EQ(Graph.Xgrad, c.step < 0 ? Graph.AutoXgrad() : arith::NarrowOrZero(c.step));
+    EXPECT_EQ(Graph.ChosenXgrad, arith::NarrowOrZero(c.chosen));
   }
 }
 

@@ -80,11 +80,15 @@ TEST_F(MainWindowTest, MenuHasTheCommandsInOrderWithTheirShortcuts) {
         {"Configurer", "Con&figurer...", QKeySequence("Ctrl+F")},
         {"Copier", "&Copier", QKeySequence("Ctrl+Ins")}, {"N1", "", {}},
         {"ChangeMode", "Mode &Table", QKeySequence("Ctrl+T")}}},
+      {form.Affichage, "Affichage", "&Affichage",
+       {{"ZoomAvant", "Zoom &avant", QKeySequence("Ctrl++")},
+        {"ZoomArriere", "Zoom a&rrière", QKeySequence("Ctrl+-")},
+        {"VueDocument", "&Vue du document", QKeySequence("Ctrl+0")}}},
       {form.N2, "N2", "&?",
        {{"Apropos", "A &propos...", QKeySequence("Ctrl+F1")}, {"Aide", "&Aide...", QKeySequence("F1")}}},
   };
   QList<QAction*> bar = form.menuBar()->actions();
-  ASSERT_EQ(bar.size(), 3);
+  ASSERT_EQ(bar.size(), 4);
   for (size_t m = 0; m < std::size(menus); ++m) {
     SCOPED_TRACE(menus[m].name);
     EXPECT_EQ(bar[m]->menu(), menus[m].menu);

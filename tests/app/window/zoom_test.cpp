@@ -103,14 +103,17 @@ TEST_F(ZoomTest, HighResolutionDeltasMakeTheSameZoomAsOneNotch) {
   EXPECT_EQ(Bounds(), one_notch);
 }
 
-TEST_F(ZoomTest, GraduationStepsStayAndTheAxesMoveOnTheRepaintedPicture) {
-  form.Graph->Xgrad = Real(2);
-  form.Graph->Ygrad = Real(0.5);
+// A chosen step stays while its ticks are 20 pixels apart: 2 across is 78
+// pixels after the notch, 0.5 down only 19.5, which becomes automatic.
+TEST_F(ZoomTest, ChosenStepsStayWhileApartAndTheAxesMoveOnTheRepaintedPicture) {
+  form.Graph->Xgrad = form.Graph->ChosenXgrad = Real(2);
+  form.Graph->Ygrad = form.Graph->ChosenYgrad = Real(0.5);
   // World x = -4 under the pointer: the bounds become -7.2 .. 5.6, so the
   // y axis (x = 0) moves from column 250 to 7.2 / 12.8 * 500 = 281.25.
   Turn(QPointF(125, 200), 120);
   EXPECT_EQ(form.Graph->Xgrad, Real(2));
-  EXPECT_EQ(form.Graph->Ygrad, Real(0.5));
+  EXPECT_EQ(form.Graph->Ygrad, form.Graph->AutoYgrad());
+  EXPECT_EQ(form.Graph->Ygrad, Real(1));
   EXPECT_NEAR(form.Graph->Xmin.ToDouble(), -7.2, 1E-9);
   EXPECT_NEAR(form.Graph->Xmax.ToDouble(), 5.6, 1E-9);
   QApplication::processEvents();
