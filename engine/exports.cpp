@@ -1,4 +1,4 @@
-// The twelve exports: copies across the boundary, the answers to bad handles
+// The exports: copies across the boundary, the answers to bad handles
 // and bad calls, and a guard wherever something may throw, so that no
 // exception ever reaches a C caller.
 #include "zorvel.h"
@@ -7,8 +7,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "arith/calc_error.h"
+#include "arith/narrow_fast.h"
 #include "format_real.h"
 #include "formula.h"
+#include "series.h"
 #include "symbols.h"
 
 namespace {
@@ -139,3 +142,45 @@ ZBool ISVALID(FormulaHandle handle) {
 }
 
 int WEP(int /*exit_type*/) { return 1; }
+
+namespace {
+
+// The series' checks of its arguments, then the series itself, each x read
+// in by in (which gives the sample's failure code, 0 when it has a value)
+// and each result written out by out.
+template <typename Value, typename In, typename Out>
+void EvaluateSeries(FormulaHandle handle, const uint8_t* name, size_t count, const Value* xs, Value* ys,
+                    ZBool* failed, In in, Out out) noexcept {
+  if (count == 0 || xs == nullptr || ys == nullptr || failed == nullptr) return;
+  zorvel::TFormula* formula = zorvel::FindFormula(handle);
+  if (formula == nullptr || name == nullptr) {
+    std::fill(ys, ys + count, out(arith::Real48()));
+    std::fill(failed, failed + count, ZBool{1});
+    return;
+  }
+  zorvel::EvaluateSeries(*formula, TextOf(name).substr(0, zorvel::kNameLength), count, xs, ys, failed, in, out);
+}
+
+int16_t InwardInto(Real48 x, arith::Real48* value) {
+  *value = Inward(x);
+  return arith::rcNone;
+}
+
+// x narrowed; NaN, the infinities and the values beyond range overflow.
+int16_t NarrowedInto(double x, arith::Real48* value) {
+  return arith::TFastNarrowing::Narrow(x, value) == arith::Narrowing::kOk ? arith::rcNone : arith::rcOverflow;
+}
+
+double Widened(arith::Real48 value) { return value.ToDouble(); }
+
+}  // namespace
+
+void EVALSERIE(FormulaHandle handle, const uint8_t* name, size_t count, const Real48* xs, Real48* ys,
+               ZBool* failed) {
+  EvaluateSeries(handle, name, count, xs, ys, failed, InwardInto, Outward);
+}
+
+void EVALSERIED(FormulaHandle handle, const uint8_t* name, size_t count, const double* xs, double* ys,
+                ZBool* failed) {
+  EvaluateSeries(handle, name, count, xs, ys, failed, NarrowedInto, Widened);
+}

@@ -47,8 +47,38 @@ void TFormula::MakePlan() {
   }
 }
 
-void TFormula::DefineOtherVariable(std::string_view name, Real48 value) noexcept {
-  LastVariable.Remember(name, Symbols->DefineVariable(name, value));
+TSymbol* TFormula::DefineOtherVariable(std::string_view name, Real48 value) noexcept {
+  TSymbol* entry = Symbols->DefineVariable(name, value);
+  LastVariable.Remember(name, entry);
+  return entry;
+}
+
+void TFormula::EvaluateSamples(std::string_view name, TSamples& samples, bool failed[], bool ends) noexcept {
+  const bool in_lanes = EvaluateInLanes(name, samples);
+  for (size_t i = 0; i < samples.Count; ++i) {
+    if (!in_lanes && samples.Error[i] == arith::rcNone) {
+      DefineVariable(name, samples.X[i]);
+      samples.Y[i] = Evaluate();
+    } else {
+      if (!in_lanes) samples.Y[i] = Real48();
+      arith::CalcError = samples.Error[i];
+      SettleCalcError();
+    }
+    failed[i] = !IsValid();
+    if (failed[i] && !(ends && i + 1 == samples.Count)) ErrorText.clear();
+  }
+}
+
+// The variable holds each sample's value in turn only in the lanes: it is
+// defined before (the entry the plan reads) and left with the last one.
+bool TFormula::EvaluateInLanes(std::string_view name, TSamples& samples) noexcept {
+  if (!Plan || !Plan->RunsInLanes() || arith::CalcError != arith::rcNone) return false;
+  const Real48* last = nullptr;
+  for (size_t i = 0; i < samples.Count; ++i) {
+    if (samples.Error[i] == arith::rcNone) last = &samples.X[i];
+  }
+  const TSymbol* entry = last != nullptr ? Define(name, *last) : nullptr;
+  return Plan->RunLanes(entry != nullptr ? &entry->Payload.Value : nullptr, samples);
 }
 
 Real48 TFormula::NothingToEvaluate() noexcept {

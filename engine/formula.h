@@ -64,10 +64,7 @@ class TFormula {
   // compiled tree sees it at its next evaluation. The same name given again
   // reaches its entry at once. Inline, as both run at every point; neither
   // allocates nor throws.
-  void DefineVariable(std::string_view name, Real48 value) noexcept {
-    if (TSymbol* entry = LastVariable.Find(name)) return TSymbolTable::SetVariable(entry, value);
-    DefineOtherVariable(name, value);
-  }
+  void DefineVariable(std::string_view name, Real48 value) noexcept { Define(name, value); }
 
   // The tree's value, computed by its plan. A run-time error's text, or "Pas
   // de calcul à faire." when there is no tree (the value is then 0),
@@ -75,14 +72,19 @@ class TFormula {
   Real48 Evaluate() noexcept {
     if (!Plan) return NothingToEvaluate();
     Real48 value = Plan->Run();
-    // TakeCalcError, with the text's copy out of line.
-    if (arith::CalcError != arith::rcNone) {
-      TakeCalcErrorText();
-    } else {
-      arith::LastCalcError = arith::rcNone;
-    }
+    SettleCalcError();
     return value;
   }
+
+  // A block of a series: for each sample i in turn, what DefineVariable
+  // (name, samples.X[i]) then Evaluate give (samples.Y[i], and in failed[i]
+  // whether the formula is then not valid), the pending text being taken
+  // after each failed sample but the series' last (ends: this block ends
+  // it). A sample whose samples.Error is not 0 is not evaluated and fails
+  // with that code as an evaluation would, leaving the variable as it was.
+  // The formula, its variables and the engine's error state are left as
+  // those steps leave them; the plan runs the samples in lanes where it can.
+  void EvaluateSamples(std::string_view name, TSamples& samples, bool failed[], bool ends) noexcept;
 
   // The pending text, which is removed.
   TShortString TakeErrorText();
@@ -97,7 +99,24 @@ class TFormula {
 
  private:
   void MakePlan();
-  void DefineOtherVariable(std::string_view name, Real48 value) noexcept;
+  // DefineVariable, giving the name's entry (null for a refused name).
+  TSymbol* Define(std::string_view name, Real48 value) noexcept {
+    if (TSymbol* entry = LastVariable.Find(name)) {
+      TSymbolTable::SetVariable(entry, value);
+      return entry;
+    }
+    return DefineOtherVariable(name, value);
+  }
+  TSymbol* DefineOtherVariable(std::string_view name, Real48 value) noexcept;
+  // TakeCalcError after an evaluation, with the text's copy out of line.
+  void SettleCalcError() noexcept {
+    if (arith::CalcError != arith::rcNone) {
+      TakeCalcErrorText();
+    } else {
+      arith::LastCalcError = arith::rcNone;
+    }
+  }
+  bool EvaluateInLanes(std::string_view name, TSamples& samples) noexcept;
   Real48 NothingToEvaluate() noexcept;
   void TakeCalcErrorText() noexcept;
 

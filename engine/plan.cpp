@@ -1,5 +1,8 @@
 #include "plan.h"
 
+#include <algorithm>
+#include <new>
+
 #include "arith/calc_error.h"
 #include "arith/fast_primitives.h"
 
@@ -41,7 +44,7 @@ size_t TPlan::CallCount(const TNode& node) {
   return count;
 }
 
-TPlan::TOpcode TPlan::UnaryCode(arith::TUnaryFunc func) {
+TOpcode TPlan::UnaryCode(arith::TUnaryFunc func) {
   struct TInline {
     arith::TUnaryFunc Func;
     TOpcode Code;
@@ -58,7 +61,7 @@ TPlan::TOpcode TPlan::UnaryCode(arith::TUnaryFunc func) {
   return opUnary;
 }
 
-TPlan::TOpcode TPlan::BinaryCode(arith::TBinaryFunc func) {
+TOpcode TPlan::BinaryCode(arith::TBinaryFunc func) {
   if (func == arith::OpAdd) return opAdd;
   if (func == arith::OpSub) return opSub;
   if (func == arith::OpMul) return opMul;
@@ -118,37 +121,41 @@ const Real48* TPlan::Append(TStep step, size_t slot) {
     step.A = nullptr;
   }
   step.Result = &Scratch[slot];
+  InLanes = InLanes && step.Code != opNodeEval && !(step.Code == opUnary && step.Unary == arith::FnHasard);
   Steps.push_back(step);
   return step.Result;
 }
 
-inline Real48 TPlan::Apply(const TStep& step, Real48 previous) {
-  const Real48 a = step.A ? *step.A : previous;
-  const Real48 b = step.B ? *step.B : previous;  // read only by the two-operand codes
+template <typename Visit>
+inline auto TPlan::Dispatch(const TStep& step, Visit visit) {
   switch (step.Code) {
-    case opAdd: return fast::Add(a, b);
-    case opSub: return fast::Sub(a, b);
-    case opMul: return fast::Mul(a, b);
-    case opMulExact: return fast::MulExact(a, b);
-    case opDiv: return fast::Div(a, b);
-    case opWholePower: return fast::WholePower(a, step.Exponent);
-    case opBinary: return step.Binary(a, b);
-    case opNeg: return fast::Neg(a);
-    case opAbs: return fast::Abs(a);
-    case opCar: return fast::Car(a);
-    case opRac: return fast::Rac(a);
-    case opFrac: return fast::Frac(a);
-    case opEnt: return fast::Ent(a);
-    case opArrondi: return fast::Arrondi(a);
-    case opSin: return fast::Sin(a);
-    case opCos: return fast::Cos(a);
-    case opArcTan: return fast::ArcTan(a);
-    case opExp: return fast::Exp(a);
-    case opLn: return fast::Ln(a);
-    case opUnary: return step.Unary(a);
-    case opNodeEval: return step.Node->Eval();
+    case opAdd: return visit([](Real48 a, Real48 b) { return fast::Add(a, b); });
+    case opSub: return visit([](Real48 a, Real48 b) { return fast::Sub(a, b); });
+    case opMul: return visit([](Real48 a, Real48 b) { return fast::Mul(a, b); });
+    case opMulExact: return visit([](Real48 a, Real48 b) { return fast::MulExact(a, b); });
+    case opDiv: return visit([](Real48 a, Real48 b) { return fast::Div(a, b); });
+    case opWholePower: return visit([n = step.Exponent](Real48 a, Real48) { return fast::WholePower(a, n); });
+    case opBinary: return visit([f = step.Binary](Real48 a, Real48 b) { return f(a, b); });
+    case opNeg: return visit([](Real48 a, Real48) { return fast::Neg(a); });
+    case opAbs: return visit([](Real48 a, Real48) { return fast::Abs(a); });
+    case opCar: return visit([](Real48 a, Real48) { return fast::Car(a); });
+    case opRac: return visit([](Real48 a, Real48) { return fast::Rac(a); });
+    case opFrac: return visit([](Real48 a, Real48) { return fast::Frac(a); });
+    case opEnt: return visit([](Real48 a, Real48) { return fast::Ent(a); });
+    case opArrondi: return visit([](Real48 a, Real48) { return fast::Arrondi(a); });
+    case opSin: return visit([](Real48 a, Real48) { return fast::Sin(a); });
+    case opCos: return visit([](Real48 a, Real48) { return fast::Cos(a); });
+    case opArcTan: return visit([](Real48 a, Real48) { return fast::ArcTan(a); });
+    case opExp: return visit([](Real48 a, Real48) { return fast::Exp(a); });
+    case opLn: return visit([](Real48 a, Real48) { return fast::Ln(a); });
+    case opUnary: return visit([f = step.Unary](Real48 a, Real48) { return f(a); });
+    case opNodeEval: return visit([node = step.Node](Real48, Real48) { return node->Eval(); });
   }
   __builtin_unreachable();  // every step has one of the codes above
+}
+
+inline Real48 TPlan::Apply(const TStep& step, Real48 a, Real48 b) {
+  return Dispatch(step, [a, b](auto form) { return form(a, b); });
 }
 
 Real48 TPlan::RunCalls() noexcept {
@@ -157,12 +164,124 @@ Real48 TPlan::RunCalls() noexcept {
   if (CalcError != rcNone) return Root.Eval();
   Real48 previous;
   for (const TStep* step = Steps.data();; ++step) {
-    Real48 r = Apply(*step, previous);
+    Real48 r = Apply(*step, step->A ? *step->A : previous, step->B ? *step->B : previous);
     if (step == Last) return r;
     if (CalcError != rcNone) return Real48();
     *step->Result = r;
     previous = r;
   }
+}
+
+namespace {
+
+constexpr size_t kLanes = lanes::kLanes;
+
+// The lanes 0 .. count - 1.
+uint64_t LowLanes(size_t count) { return count >= kLanes ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
+
+const double* Doubles(const Real48* values) { return reinterpret_cast<const double*>(values); }
+double* Doubles(Real48* values) { return reinterpret_cast<double*>(values); }
+
+bool HasTwoOperands(TOpcode code) {
+  return code == opAdd || code == opSub || code == opMul || code == opMulExact || code == opDiv || code == opBinary;
+}
+
+}  // namespace
+
+bool TPlan::MakeLanes() noexcept {
+  if (!Lanes.empty()) return true;
+  try {
+    // A lane set per step, and at most two more per step for the operands
+    // that are the same in every sample.
+    Lanes.assign(3 * Steps.size() * kLanes, Real48());
+    LaneSteps.resize(Steps.size());
+    SlotLanes.resize(Scratch.size());
+  } catch (const std::bad_alloc&) {
+    Lanes.clear();
+    return false;
+  }
+  return true;
+}
+
+// The lanes of an operand: the step before's, the samples' own for the
+// variable, those of the step that last left its value in a slot, or a set
+// of its own filled with the value that every sample shares.
+const Real48* TPlan::LanesOf(const Real48* operand, const Real48* previous, const Real48* cell, const Real48* xs,
+                             Real48** free_lanes) {
+  if (operand == nullptr) return previous;
+  if (operand == cell) return xs;
+  if (operand >= Scratch.data() && operand < Scratch.data() + Scratch.size()) return SlotLanes[operand - Scratch.data()];
+  Real48* shared = *free_lanes;
+  *free_lanes += kLanes;
+  std::fill(shared, shared + kLanes, *operand);
+  return shared;
+}
+
+// Each step leaves its values in lanes of its own, not in its slot's: a
+// step whose operand is in its own slot still reads it for the lanes that
+// its vector form hands back.
+void TPlan::BindLanes(const Real48* cell, const Real48* xs) {
+  Real48* free_lanes = &Lanes[Steps.size() * kLanes];
+  const Real48* previous = nullptr;
+  for (size_t i = 0; i < Steps.size(); ++i) {
+    const TStep& step = Steps[i];
+    TLaneStep& lanes = LaneSteps[i];
+    lanes.A = LanesOf(step.A, previous, cell, xs, &free_lanes);
+    lanes.B = HasTwoOperands(step.Code) ? LanesOf(step.B, previous, cell, xs, &free_lanes) : lanes.A;
+    lanes.Result = &Lanes[i * kLanes];
+    SlotLanes[step.Result - Scratch.data()] = lanes.Result;
+    previous = lanes.Result;
+  }
+}
+
+uint64_t TPlan::ScalarLanes(const TStep& step, const TLaneStep& lanes, uint64_t live, int16_t* error) {
+  return Dispatch(step, [&](auto form) {
+    uint64_t failed = 0;
+    for (; live != 0; live &= live - 1) {
+      int i = __builtin_ctzll(live);
+      Real48 r = form(lanes.A[i], lanes.B[i]);
+      if (CalcError != rcNone) {
+        error[i] = CalcError;
+        CalcError = rcNone;
+        failed |= uint64_t{1} << i;
+      }
+      lanes.Result[i] = r;
+    }
+    return failed;
+  });
+}
+
+bool TPlan::RunLanes(const Real48* cell, TSamples& samples) noexcept {
+  if (!InLanes) return false;
+  const size_t count = samples.Count;
+  uint64_t live = LowLanes(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (samples.Error[i] != rcNone) live &= ~(uint64_t{1} << i);
+  }
+  if (Last == nullptr) {
+    for (size_t i = 0; i < count; ++i) {
+      samples.Y[i] = (live >> i & 1) == 0 ? Real48() : Value == cell ? samples.X[i] : *Value;
+    }
+    return true;
+  }
+  if (!MakeLanes()) return false;
+  BindLanes(cell, samples.X);
+  lanes::TKernel kernel = lanes::Kernel();
+  uint64_t before_last = live;
+  for (size_t k = 0; k < Steps.size(); ++k) {
+    const TStep& step = Steps[k];
+    const TLaneStep& lanes = LaneSteps[k];
+    uint64_t scalar = live;
+    if (kernel != nullptr && lanes::HasVectorForm(step.Code)) {
+      scalar &= kernel(step.Code, step.Exponent, Doubles(lanes.A), Doubles(lanes.B), Doubles(lanes.Result), count);
+    }
+    before_last = live;
+    live &= ~ScalarLanes(step, lanes, scalar, samples.Error);
+  }
+  // A sample that failed before the root's own call gives 0, as Run does.
+  const Real48* values = LaneSteps.back().Result;
+  for (size_t i = 0; i < count; ++i) samples.Y[i] = (before_last >> i & 1) != 0 ? values[i] : Real48();
+  return true;
 }
 
 }  // namespace zorvel

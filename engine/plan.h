@@ -17,6 +17,11 @@
 // step that records a failure ends the run, and the result is then that
 // step's value when it is the root's own call, 0 otherwise.
 //
+// RunLanes evaluates a block of samples, each with its own value of one
+// variable, step by step: each step over every sample of the block, through
+// the vector forms of lanes.h where the processor has them, so that a
+// step's dispatch is paid once a block. Each sample gets what Run gives it.
+//
 // The plan points into its tree and into the symbol table the tree's
 // variables live in; it must not outlive either.
 #ifndef KWO_ENGINE_PLAN_H_
@@ -27,9 +32,21 @@
 
 #include "arith/primitives.h"
 #include "arith/real48.h"
+#include "lanes.h"
 #include "tree.h"
 
 namespace zorvel {
+
+// A block of samples of a series: the variable's value in each, and what
+// the evaluation gives each.
+struct TSamples {
+  size_t Count = 0;  // at most lanes::kLanes
+  Real48 X[lanes::kLanes];
+  // In: a non-zero code marks a sample that is not evaluated and fails with
+  // it. Out: the code each sample's evaluation left in CalcError.
+  int16_t Error[lanes::kLanes] = {};
+  Real48 Y[lanes::kLanes];
+};
 
 class TPlan {
  public:
@@ -45,13 +62,20 @@ class TPlan {
   // pending.
   Real48 Run() noexcept { return Last == nullptr ? *Value : RunCalls(); }
 
- private:
-  enum TOpcode : uint8_t {
-    opAdd, opSub, opMul, opMulExact, opDiv, opWholePower, opBinary,
-    opNeg, opAbs, opCar, opRac, opFrac, opEnt, opArrondi, opSin, opCos, opArcTan, opExp, opLn, opUnary,
-    opNodeEval,
-  };
+  // Whether RunLanes can run the plan: no step draws from HASARD's state or
+  // evaluates a node of its own, which would then be called in another
+  // order.
+  bool RunsInLanes() const { return InLanes; }
 
+  // samples.Y[i] and samples.Error[i] := what Run and the code left in
+  // CalcError give with *cell = samples.X[i], for each sample whose Error is
+  // 0 (the others get 0 and keep their code); cell is the variable's (null:
+  // none) and is not written. CalcError must be 0, and is left so. False,
+  // with nothing done, when the plan cannot run in lanes or memory for them
+  // runs out.
+  bool RunLanes(const Real48* cell, TSamples& samples) noexcept;
+
+ private:
   struct TStep {
     TOpcode Code;
     int8_t Exponent = 0;                // opWholePower
@@ -76,13 +100,39 @@ class TPlan {
 
   Real48 RunCalls() noexcept;
 
-  static Real48 Apply(const TStep& step, Real48 previous);
+  // visit(form), form being the step's primitive as a callable of its two
+  // operands (the second read only by the two-operand codes).
+  template <typename Visit>
+  static auto Dispatch(const TStep& step, Visit visit);
+  static Real48 Apply(const TStep& step, Real48 a, Real48 b);
+
+  // Where each step reads and leaves its operands over the lanes.
+  struct TLaneStep {
+    const Real48* A;
+    const Real48* B;
+    Real48* Result;
+  };
+  bool MakeLanes() noexcept;
+  void BindLanes(const Real48* cell, const Real48* xs);
+  const Real48* LanesOf(const Real48* operand, const Real48* previous, const Real48* cell, const Real48* xs,
+                        Real48** free_lanes);
+  // The step over the lanes of live (a mask), through the scalar form; the
+  // lanes that fail record their code in error. Returns them.
+  static uint64_t ScalarLanes(const TStep& step, const TLaneStep& lanes, uint64_t live, int16_t* error);
 
   const TNode& Root;
   std::vector<Real48> Scratch;  // sized once, before any step points into it
   std::vector<TStep> Steps;
   const Real48* Value;          // where the root's value is after the last step
   const TStep* Last = nullptr;  // the root's own call; null when the root is a leaf
+  bool InLanes = true;
+
+  // Made at the first RunLanes: lanes::kLanes values for each step and for
+  // each operand that is the same in every sample (a constant, another
+  // variable); the lanes that hold each slot's value.
+  std::vector<Real48> Lanes;
+  std::vector<TLaneStep> LaneSteps;
+  std::vector<Real48*> SlotLanes;
 };
 
 }  // namespace zorvel

@@ -24,12 +24,24 @@ set(CPACK_DEBIAN_LIBZORVEL1_PACKAGE_SECTION libs)
 # the symbols file, made from the version script, gives each export the
 # version that brought it, for the packages built against ZORVEL.
 file(READ ${PROJECT_SOURCE_DIR}/engine/zorvel.map zorvel_map)
-string(REGEX REPLACE ".*global:([^}]*)local:.*" "\\1" zorvel_exports "${zorvel_map}")
-string(REGEX MATCHALL "[A-Z]+" zorvel_exports "${zorvel_exports}")
-# 1.2.0 is the version whose exports first carried ZORVEL_1.
-set(zorvel_symbols "libzorvel.so.1 libzorvel1 #MINVER#\n* Build-Depends-Package: libzorvel-dev\n ZORVEL_1@ZORVEL_1 1.2.0\n")
-foreach(name IN LISTS zorvel_exports)
-  string(APPEND zorvel_symbols " ${name}@ZORVEL_1 1.2.0\n")
+string(REPLACE ";" " " zorvel_map "${zorvel_map}")  # not CMake's list separator
+string(REGEX MATCHALL "ZORVEL_[0-9.]+ {[^}]*}" zorvel_nodes "${zorvel_map}")
+set(zorvel_symbols "libzorvel.so.1 libzorvel1 #MINVER#\n* Build-Depends-Package: libzorvel-dev\n")
+foreach(node IN LISTS zorvel_nodes)
+  string(REGEX MATCH "^ZORVEL_[0-9.]+" node_name "${node}")
+  # 1.2.0 is the version whose exports first carried ZORVEL_1; a later node
+  # is named after the version that brought it.
+  string(REGEX REPLACE "^ZORVEL_" "" node_version "${node_name}")
+  if(node_version STREQUAL "1")
+    set(node_version 1.2)
+  endif()
+  string(APPEND zorvel_symbols " ${node_name}@${node_name} ${node_version}.0\n")
+  string(REGEX REPLACE ".*global:([^}]*)" "\\1" node_exports "${node}")
+  string(REGEX REPLACE "local:.*" "" node_exports "${node_exports}")
+  string(REGEX MATCHALL "[A-Z]+" node_exports "${node_exports}")
+  foreach(name IN LISTS node_exports)
+    string(APPEND zorvel_symbols " ${name}@${node_name} ${node_version}.0\n")
+  endforeach()
 endforeach()
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/symbols "${zorvel_symbols}")
 set(CPACK_DEBIAN_LIBZORVEL1_PACKAGE_CONTROL_EXTRA

@@ -31,7 +31,7 @@
 /* The version of this interface. The SONAME carries the major number
    (libzorvel.so.1), which changes only when a call changes incompatibly. */
 #define ZORVEL_VERSION_MAJOR 1
-#define ZORVEL_VERSION_MINOR 2
+#define ZORVEL_VERSION_MINOR 3
 #define ZORVEL_VERSION_PATCH 0
 
 #ifdef __cplusplus
@@ -112,6 +112,31 @@ ZORVEL_EXPORT ZBool ISVALID(FormulaHandle handle);
 
 /* Library exit routine kept for old callers; returns 1. */
 ZORVEL_EXPORT int WEP(int exit_type);
+
+/* Series evaluation (version 1.3, symbol version ZORVEL_1.3): a formula at
+   many values of one variable in one call.
+
+   Sample i gives exactly the ys[i] and failed[i] that
+       DEFVAR(handle, name, xs[i]); EVAL(handle, &ys[i], &failed[i]);
+   give, the pending text being taken (as GETERRORMSG takes it) after every
+   failed sample but the last; the formula, its variables and the engine's
+   error state (GETCALCERRORMSG) are left as that loop leaves them: the
+   variable holds xs[count - 1] and the last sample's text, if it failed,
+   is still pending. The values are the same bit for bit, whichever
+   processor and vector instructions compute them.
+
+   A bad handle, or a null name, sets every ys[i] to 0 and every failed[i];
+   count 0 or a null array does nothing. ys may be xs itself. */
+ZORVEL_EXPORT void EVALSERIE(FormulaHandle handle, const uint8_t *name, size_t count,
+                             const Real48 *xs, Real48 *ys, ZBool *failed);
+
+/* EVALSERIE for double values: each xs[i] is rounded to the nearest Real48
+   (ties away from zero, magnitudes below 2^-128 to 0), and each result is
+   widened exactly. An x that is NaN, infinite or of a magnitude that rounds
+   to 2^127 or more is not given to the variable: its sample fails with the
+   overflow text, as an evaluation overflowing does, and gives 0. */
+ZORVEL_EXPORT void EVALSERIED(FormulaHandle handle, const uint8_t *name, size_t count,
+                              const double *xs, double *ys, ZBool *failed);
 
 /* Conveniences, inline so that they are exact and cost no call: the exact
    conversions between double and Real48, and between UTF-8 C strings and

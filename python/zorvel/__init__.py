@@ -33,7 +33,7 @@ from ._text import decode, encode, engine_name, names_read, require_text
 __all__ = ["ZorvelError", "CompileError", "InvalidOperationError", "DivisionByZeroError", "CapacityError",
            "ClosedFormulaError", "SlotsTakenError", "Formula", "calc", "format_real", "degrees", "radians",
            "to_real48", "from_real48", "MAX_FORMULAS", "COMPILE_ERRORS", "RUN_TIME_ERRORS"]
-__version__ = "1.2.0"
+__version__ = "1.3.0"
 
 MAX_FORMULAS = 50
 

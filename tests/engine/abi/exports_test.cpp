@@ -1,5 +1,6 @@
 // The library's dynamic symbol table, read from the file: the twelve names
-// and nothing else, each of version ZORVEL_1, under the SONAME libzorvel.so.1.
+// of version ZORVEL_1, the two series ones of ZORVEL_1.3 and nothing else,
+// under the SONAME libzorvel.so.1.
 #include <elf.h>
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ class ElfFile {
   std::vector<char> bytes_;
 };
 
-TEST(ExportsTest, ExactlyTheTwelveNamesAreExportedUnderZorvel1) {
+TEST(ExportsTest, TheTwelveNamesUnderZorvel1AndTheSeriesUnderZorvel13AreExported) {
   ElfFile library(ZORVEL_LIBRARY);
   ASSERT_TRUE(library.IsElf64()) << ZORVEL_LIBRARY;
   std::map<std::string, std::string> expected;
@@ -96,6 +97,7 @@ TEST(ExportsTest, ExactlyTheTwelveNamesAreExportedUnderZorvel1) {
                            "DESTROYFORMUL", "COMPILE", "DEFVAR", "EVAL", "GETERRORMSG", "ISVALID", "WEP"}) {
     expected[name] = "ZORVEL_1";
   }
+  for (const char* name : {"EVALSERIE", "EVALSERIED"}) expected[name] = "ZORVEL_1.3";
   EXPECT_EQ(library.DefinedDynamicSymbols(), expected);
 }
 

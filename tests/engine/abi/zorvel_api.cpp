@@ -37,6 +37,8 @@ ZorvelApi Load() {
   Bind(library, "GETERRORMSG", &api.GetErrorMsg);
   Bind(library, "ISVALID", &api.IsValid);
   Bind(library, "WEP", &api.Wep);
+  Bind(library, "EVALSERIE", &api.EvalSerie);
+  Bind(library, "EVALSERIED", &api.EvalSerieD);
   return api;
 }
 

@@ -1,5 +1,5 @@
 // The built libzorvel.so as a third-party program sees it: loaded with
-// dlopen, its twelve exports bound by name. Only zorvel.h is known here.
+// dlopen, its exports bound by name. Only zorvel.h is known here.
 #ifndef KWO_TESTS_ENGINE_ABI_ZORVEL_API_H_
 #define KWO_TESTS_ENGINE_ABI_ZORVEL_API_H_
 
@@ -22,6 +22,8 @@ struct ZorvelApi {
   decltype(&::GETERRORMSG) GetErrorMsg;
   decltype(&::ISVALID) IsValid;
   decltype(&::WEP) Wep;
+  decltype(&::EVALSERIE) EvalSerie;
+  decltype(&::EVALSERIED) EvalSerieD;
 };
 
 // The library loaded once per process; aborts when a name is missing.

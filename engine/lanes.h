@@ -1,0 +1,67 @@
+// The plan's step codes and the vector forms of the cheap ones, which run a
+// step over a block of samples at once (the plan's lanes).
+//
+// A vector form gives, in each lane, what the step's scalar primitive
+// (arith/fast_primitives.h) gives, bit for bit, or leaves the lane to it:
+// it does the same double operations and the same bit tests, and hands back
+// every lane where the scalar form would take its rare branch (a tie to
+// settle, an overflow, a failure). The transcendental and other steps have
+// no vector form and run lane by lane through the scalar code.
+//
+// The forms are built for each instruction set in a file of its own, with
+// only this header: nothing inline is shared with code built for another
+// processor.
+#ifndef KWO_ENGINE_LANES_H_
+#define KWO_ENGINE_LANES_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zorvel {
+
+enum TOpcode : uint8_t {
+  // With a vector form.
+  opAdd, opSub, opMul, opMulExact, opDiv, opWholePower, opNeg, opAbs, opCar, opRac, opFrac, opEnt, opArrondi,
+  // Lane by lane.
+  opBinary, opSin, opCos, opArcTan, opExp, opLn, opUnary, opNodeEval,
+};
+
+namespace lanes {
+
+// Samples in a block: one bit each in a mask.
+constexpr size_t kLanes = 64;
+
+constexpr bool HasVectorForm(TOpcode code) { return code <= opArrondi; }
+
+// r[i] := the step code (exponent: opWholePower's) of a[i] and b[i] (b is
+// read only by the two-operand codes) for every i < count, where each array
+// holds kLanes Real48 values as doubles; a code without a vector form is
+// never given. Returns the lanes left to the scalar form (bit i: lane i),
+// whose r[i] is then anything.
+using TKernel = uint64_t (*)(TOpcode code, int exponent, const double* a, const double* b, double* r, size_t count);
+
+// The forms for one instruction set; no kernel is the scalar form alone.
+enum class TPath : uint8_t { kScalar, kAvx2, kAvx512, kNeon };
+
+// The paths this processor runs, the scalar one first and the fastest last.
+std::vector<TPath> SupportedPaths();
+// The kernel of the path in use: at load the fastest supported; null for the
+// scalar path.
+TKernel Kernel();
+// The path the plans use from now on, which must be supported: for the
+// tests and the benchmarks, which compare them.
+void UsePath(TPath path);
+const char* PathName(TPath path);
+
+#if defined(__x86_64__)
+uint64_t Avx2Kernel(TOpcode code, int exponent, const double* a, const double* b, double* r, size_t count);
+uint64_t Avx512Kernel(TOpcode code, int exponent, const double* a, const double* b, double* r, size_t count);
+#elif defined(__aarch64__)
+uint64_t NeonKernel(TOpcode code, int exponent, const double* a, const double* b, double* r, size_t count);
+#endif
+
+}  // namespace lanes
+}  // namespace zorvel
+
+#endif  // KWO_ENGINE_LANES_H_
