@@ -1,5 +1,5 @@
 // The engines of the evaluation and compile rounds: ZORVEL through its
-// exports, and the hand-written lower bounds.
+// exports (per sample and as a series), and the hand-written lower bounds.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -76,6 +76,28 @@ class TAbiEngine {
   uint8_t message_[256];
 };
 
+// The same formula through the series export, over the sweep in the
+// boundary's form (as a caller holds the values it fills a table with), the
+// results converted back to the program's Real48.
+class TAbiSeriesEngine {
+ public:
+  explicit TAbiSeriesEngine(const TReferenceFormula& formula)
+      : formula_(formula), ys_(kSweepSamples), failed_(kSweepSamples) {
+    for (Real48 x : SweepX()) xs_.push_back(ToEngine(x));
+  }
+  const std::string& Error() const { return formula_.Error(); }
+
+  void Sweep(std::vector<THandValue>& ys) {
+    EVALSERIE(formula_.Handle(), kX, xs_.size(), xs_.data(), ys_.data(), failed_.data());
+    for (size_t i = 0; i < xs_.size(); ++i) ys[i] = THandValue{Real48::FromWords(ys_[i].w), failed_[i] != 0};
+  }
+
+ private:
+  TAbiEngine formula_;
+  std::vector<::Real48> xs_, ys_;
+  std::vector<ZBool> failed_;
+};
+
 class TNativeEngine {
  public:
   explicit TNativeEngine(const TReferenceFormula& formula) : formula_(formula) {}
@@ -111,6 +133,7 @@ TCompile CompileThroughAbi(const TReferenceFormula& formula) {
 
 void RegisterEngineBenchmarks() {
   AddEngine<THandValue, TAbiEngine>("zorvel_abi");
+  AddEngine<THandValue, TAbiSeriesEngine>("zorvel_series");
   AddEngine<double, TNativeEngine>("double");
   AddEngine<THandValue, THandEngine<false>>("real48");
   AddEngine<THandValue, THandEngine<true>>("real48_deferred");

@@ -5,11 +5,14 @@
 
 namespace bench {
 
-// The engines zorvel_abi, double, real48, real48_deferred and the compiler
-// zorvel of the rounds (sweep.h).
+// The engines zorvel_abi, zorvel_series, double, real48, real48_deferred and
+// the compiler zorvel of the rounds (sweep.h).
 void RegisterEngineBenchmarks();
 // The engine zorvel_tree.
 void RegisterTreeBenchmarks();
+// The engines series_scalar, series_avx2, series_avx512, series_neon: those
+// of the paths this processor has.
+void RegisterSeriesBenchmarks();
 // The engine and the compiler muparser (when muparser is installed).
 void RegisterMuparserBenchmarks();
 // eval/rounds and compile/rounds over the engines and compilers added above.

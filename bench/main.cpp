@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   bench::RegisterEngineBenchmarks();
 #ifdef KWO_BENCH_TREE
   bench::RegisterTreeBenchmarks();
+  bench::RegisterSeriesBenchmarks();
 #endif
 #ifdef KWO_BENCH_MUPARSER
   bench::RegisterMuparserBenchmarks();

@@ -133,6 +133,12 @@ void EvalRounds(benchmark::State& state) {
   table.Publish(state, keys,
                 {{"zorvel_abi", "muparser"},
                  {"zorvel_tree", "muparser"},
+                 {"zorvel_series", "muparser"},
+                 {"series_scalar", "muparser"},
+                 {"series_avx2", "muparser"},
+                 {"series_avx512", "muparser"},
+                 {"series_neon", "muparser"},
+                 {"series_scalar", "zorvel_tree"},
                  {"zorvel_abi", "real48"},
                  {"zorvel_tree", "real48"},
                  {"zorvel_tree", "real48_deferred"}});

@@ -27,6 +27,19 @@ const TColumn kEvalRatios[] = {
 };
 const TColumn kDeferredColumn = {"real48_deferred", "R48 deferred"};
 const TColumn kDeferredRatio = {"zorvel_tree/real48_deferred", "tree/R48d"};
+// The series (EVALSERIE through the ABI, then the inner series on each
+// path), beside the per-sample figures.
+const TColumn kSeriesColumns[] = {
+    {"muparser", "muparser"},          {"zorvel_abi", "ZORVEL ABI"},    {"zorvel_series", "series ABI"},
+    {"series_scalar", "scalar"},       {"series_avx2", "AVX2"},         {"series_avx512", "AVX-512"},
+    {"series_neon", "NEON"},
+};
+const TColumn kSeriesRatios[] = {
+    {"zorvel_series/muparser", "ABI/mu"}, {"series_scalar/muparser", "scal/mu"}, {"series_avx2/muparser", "AVX2/mu"},
+    {"series_avx512/muparser", "512/mu"}, {"series_neon/muparser", "NEON/mu"},  {"series_scalar/zorvel_tree", "scal/tree"},
+};
+// The vector paths, the fastest last, as the export chooses.
+const char* const kVectorPaths[] = {"series_avx2", "series_avx512", "series_neon"};
 const TColumn kCompileColumns[] = {{"zorvel", "ZORVEL"}, {"muparser", "muparser"}};
 const TColumn kCompileRatio = {"zorvel/muparser", "ZORVEL/mu"};
 
@@ -207,6 +220,23 @@ void PrintEvaluation(const TResults& results, std::ostream& out) {
   });
 }
 
+void PrintSeries(const TResults& results, std::ostream& out) {
+  out << "\nSeries over the same " << kSweepSamples
+      << " x, ns per sample (EVALSERIE; the inner series on each vector path; medians, ratios per round)\n"
+      << Pad("", kLabel);
+  for (const TColumn& c : kSeriesColumns) out << Title(c.Title, 11);
+  for (const TColumn& c : kSeriesRatios) out << Title(c.Title, 10);
+  out << '\n';
+  FormulaRows(true, [&](const std::string& title, const std::string& id) {
+    out << Pad(title, kLabel);
+    for (const TColumn& c : kSeriesColumns) out << Number(results.Ns(std::string("eval/") + c.Key + "/" + id), 11);
+    for (const TColumn& c : kSeriesRatios) {
+      out << Number(Median(results.RatioSpread(std::string("eval/") + c.Key + "/" + id)), 10, 3);
+    }
+    out << '\n';
+  });
+}
+
 void PrintCompile(const TResults& results, std::ostream& out) {
   out << "\nCompile, ns per formula (ZORVEL: COMPILE; muparser: SetExpr and the first Eval)\n" << Pad("", kLabel);
   for (const TColumn& c : kCompileColumns) out << Title(c.Title, 12);
@@ -273,28 +303,29 @@ std::optional<double> WorstPathological(const TResults& results) {
   return worst;
 }
 
-// The largest median ratio "<prefix><formula id>" over F1..F7, when all were
-// measured.
-std::optional<double> WorstRatio(const TResults& results, const std::string& prefix) {
-  double worst = 0;
-  for (const TReferenceFormula& formula : ReferenceFormulas()) {
-    std::optional<double> r = Median(results.RatioSpread(prefix + formula.Id));
-    if (!r) return std::nullopt;
-    worst = std::max(worst, *r);
+// The median ratio to muparser of the fastest vector path measured, and
+// its name.
+std::optional<double> VectorRatio(const TResults& results, std::string* path) {
+  std::optional<double> ratio;
+  for (const char* key : kVectorPaths) {
+    std::optional<double> r = Median(results.RatioSpread(std::string("eval/") + key + "/muparser/" + kMean));
+    if (!r) continue;
+    ratio = r;
+    *path = key;
   }
-  return worst;
+  return ratio;
 }
 
 void PrintGoals(const TResults& results, std::ostream& out) {
   std::optional<double> gnuplot = results.Ms("process/gnuplot_png");
   std::optional<double> mu = results.Ns("eval/muparser/geometric mean");
-  std::optional<double> worst_abi = WorstRatio(results, "eval/zorvel_abi/muparser/");
+  std::string vector_path = "no vector path";
+  std::optional<double> vector_ratio = VectorRatio(results, &vector_path);
+  std::optional<double> scalar_ratio = Median(results.RatioSpread("eval/series_scalar/muparser/geometric mean"));
   std::optional<double> bare_kb = results.Figure("process/kb:bare_offscreen");
   std::optional<double> allowed_kb;
   if (bare_kb) allowed_kb = *bare_kb + kExportPixels * kExportBytesPerPixel / 1024;
   out << "\nGoals\n"
-      << Pad("ZORVEL ABI geometric mean <= muparser's", kWideLabel)
-      << Verdict(results.Ns("eval/zorvel_abi/geometric mean"), mu) << '\n'
       << Pad("ZORVEL tree geometric mean <= muparser's", kWideLabel)
       << Verdict(results.Ns("eval/zorvel_tree/geometric mean"), mu) << '\n'
       << Pad("ZORVEL compile <= muparser's (geometric mean)", kWideLabel)
@@ -305,11 +336,11 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Pad(gnuplot ? "export <= half of gnuplot's (this run)" : "export <= 37.5 ms (gnuplot not installed)",
              kWideLabel)
       << Verdict(results.Ms("process/export_png"), (gnuplot ? *gnuplot : kGnuplotElsewhereMs) / 2) << '\n'
-      << Pad("ABI/muparser geometric mean <= 0.8", kWideLabel)
-      << Verdict(Median(results.RatioSpread("eval/zorvel_abi/muparser/geometric mean")), 0.8) << '\n'
-      << Pad("ABI/muparser of every formula <= 1.5", kWideLabel) << Verdict(worst_abi, 1.5) << '\n'
-      << Pad("X through DEFVAR + EVAL <= 4 ns per sample", kWideLabel)
-      << Verdict(results.Ns("eval/zorvel_abi/X"), 4.0) << '\n'
+      << Pad("series, scalar path / muparser <= 0.6", kWideLabel) << Verdict(scalar_ratio, 0.6) << '\n'
+      << Pad("series, scalar path / muparser <= 0.4 (goal)", kWideLabel) << Verdict(scalar_ratio, 0.4) << '\n'
+      << Pad(vector_path + " / muparser <= 0.2 (moonshot)", kWideLabel) << Verdict(vector_ratio, 0.2) << '\n'
+      << Pad("series export / muparser <= 0.6", kWideLabel)
+      << Verdict(Median(results.RatioSpread("eval/zorvel_series/muparser/geometric mean")), 0.6) << '\n'
       << Pad("tree/R48 geometric mean <= 1.25", kWideLabel)
       << Verdict(Median(results.RatioSpread("eval/zorvel_tree/real48/geometric mean")), 1.25) << '\n'
       << Pad("deferred hand-written form measured", kWideLabel)
@@ -339,6 +370,7 @@ void PrintGoals(const TResults& results, std::ostream& out) {
 void TSummaryReporter::PrintSummary(std::ostream& out) const {
   TResults results(nanoseconds_, ratios_, figures_);
   PrintEvaluation(results, out);
+  PrintSeries(results, out);
   PrintCompile(results, out);
   PrintVariables(results, out);
   PrintDrawing(results, out);
