@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <dlfcn.h>
+#include <signal.h>
 
 #include "program/analyse.h"
 #include "program/export.h"
@@ -18,9 +19,11 @@
 
 namespace {
 
-// A picture needs fonts and painting, not widgets.
-int Export(int& argc, char** argv, const TStartOptions& options) {
+// A picture needs fonts and painting, not widgets; Qt's options (a
+// -platform) are the window's.
+int Export(char** argv, const TStartOptions& options) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
   QGuiApplication app(argc, argv);
   app.setApplicationName("KWO");
   return ExportAndEnd(options, true);
@@ -44,14 +47,15 @@ int RunWindow(int& argc, char** argv, const TStartOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TStartOptions options;
+  options.OutputClosed = OpenClosedStandardStreams();
+  // A reader that goes away is told as a failed write.
+  signal(SIGPIPE, SIG_IGN);
   // Read before the application exists: help, version, errors and pictures
   // for a file need no display.
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  TStartOptions options;
   int status = 0;
-  if (!ParseCommandLine(arguments, options, &status)) return status;
+  if (!ParseCommandLine(ProgramArguments(argc, argv), options, &status)) return status;
   if (options.Analyse) return AnalyseDocument(options);
-  if (!options.ExportFile.isEmpty() && options.Size.isValid()) return Export(argc, argv, options);
+  if (!options.ExportFile.isEmpty() && options.Size.isValid()) return Export(argv, options);
   return RunWindow(argc, argv, options);
 }

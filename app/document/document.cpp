@@ -136,12 +136,16 @@ bool SaveDocument(TCurveDocument& doc, const QString& fileName) {
   // a regular file (a FIFO, a device, a folder).
   TIniDocument ini;
   int error = 0;
-  bool ok = ini.LoadFile(fileName, &error) || error == ENOENT;
-  if (ok) {
+  if (ini.LoadFile(fileName, &error) || error == ENOENT) {
     StoreDocument(doc, ini);
-    ok = ini.SaveFile(fileName);
+    ini.SaveFile(fileName, &error);
   }
-  if (ok) doc.DocumentBounds = doc.Graph->Bounds();
-  if (!ok && doc.ShowMessage) doc.ShowMessage(QStringLiteral("KWO"), QStringLiteral("Ne peut écrire dans %1").arg(fileName));
-  return ok;
+  if (error == 0) doc.DocumentBounds = doc.Graph->Bounds();
+  if (error != 0 && doc.ShowMessage) {
+    // The described text, then why on a line of its own.
+    const QString reason = FileErrorText(error);
+    doc.ShowMessage(QStringLiteral("KWO"), QStringLiteral("Ne peut écrire dans %1\n%2.")
+                                               .arg(fileName, reason.left(1).toUpper() + reason.mid(1)));
+  }
+  return error == 0;
 }

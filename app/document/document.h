@@ -37,8 +37,9 @@ void LoadDocument(TCurveDocument& doc, const TIniDocument& ini);
 // Writes doc into fileName, keeping every line of an existing file
 // that the document does not write. Only a regular file that may be written
 // is replaced (or a new one made), as a whole: on failure the old file stays
-// intact, "Ne peut écrire dans <fileName>" is shown through
-// doc.ShowMessage and false is returned.
+// intact, "Ne peut écrire dans <fileName>" and on a second line the reason
+// ("Permission refusée.") are shown through doc.ShowMessage and false is
+// returned.
 bool SaveDocument(TCurveDocument& doc, const QString& fileName);
 
 #endif  // KWO_APP_DOCUMENT_DOCUMENT_H_

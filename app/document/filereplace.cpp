@@ -1,21 +1,23 @@
 // Whole files read and replaced safely, for documents and pictures alike.
 #include "document/filereplace.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "document/filename.h"
+
 namespace {
 
 const TFileCalls kSystemCalls = {
     [](int dir, const char* name, int flags, mode_t mode) { return openat(dir, name, flags, mode); },
-    fstatat, read, write, fchmod, fsync, linkat, renameat, close,
+    fstatat, read, write, fchmod, fchown, fsync, linkat, renameat, close,
 };
 
 TFileCalls gCalls = kSystemCalls;
@@ -30,6 +32,8 @@ struct TReason {
 
 const TReason kReasons[] = {
     {kNotRegularFile, "n'est pas un fichier ordinaire"},
+    {kClosedStream, "fermée au démarrage du programme"},
+    {EPIPE, "tube rompu, le programme qui lisait s'est arrêté"},
     {ENOSPC, "plus de place sur le périphérique"},
     {EDQUOT, "quota de disque dépassé"},
     {EACCES, "permission refusée"},
@@ -83,11 +87,64 @@ int CheckTarget(int folder, const char* name, struct stat& info, bool& exists) {
   return faccessat(folder, name, W_OK, AT_EACCESS) == 0 ? 0 : Errno();
 }
 
+// The program's own temporary names: ".kwo-" and ten of kDigits.
+const char kPrefix[] = ".kwo-";
+constexpr int kRandomLength = 10;
+const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+
 QByteArray RandomName() {
-  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  QByteArray name(".kwo-");
-  for (int i = 0; i < 10; ++i) name += kDigits[QRandomGenerator::global()->bounded(36)];
+  QByteArray name(kPrefix);
+  for (int i = 0; i < kRandomLength; ++i) name += kDigits[QRandomGenerator::global()->bounded(36)];
   return name;
+}
+
+bool IsTemporaryName(std::string_view name) {
+  const std::string_view prefix(kPrefix);
+  return name.size() == prefix.size() + kRandomLength && name.substr(0, prefix.size()) == prefix &&
+         name.find_first_not_of(kDigits, prefix.size()) == std::string_view::npos;
+}
+
+// A new file is locked from its creation until it is renamed or closed, so
+// a temporary name whose file no one holds locked is what a killed save
+// left. Such leftovers in folder are removed; nothing here may fail a save.
+void RemoveLeftovers(int folder) {
+  const int listed = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = listed >= 0 ? fdopendir(listed) : nullptr;
+  if (dir == nullptr) {
+    if (listed >= 0) close(listed);
+    return;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    const int fd = openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      unlinkat(folder, entry->d_name, 0);
+    }
+    close(fd);
+  }
+  closedir(dir);
+}
+
+// Overwrites name in folder with bytes, the file kept as it is (its inode,
+// owner, mode and other names). Space is reserved first where the file
+// system can, so that a full disk is found before the old bytes are touched;
+// a failure after that is kWrittenInPart with its reason.
+int OverwriteInPlace(int folder, const char* name, std::string_view bytes) {
+  const int fd = gCalls.OpenAt(folder, name, O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return Errno();
+  const off_t size = off_t(bytes.size());
+  if (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && (errno == ENOSPC || errno == EDQUOT)) {
+    const int error = errno;
+    gCalls.Close(fd);
+    return error;
+  }
+  int error = WriteAll(fd, bytes);
+  if (error == 0 && ftruncate(fd, size) != 0) error = Errno();
+  if (error == 0 && gCalls.Fsync(fd) != 0) error = Errno();
+  if (gCalls.Close(fd) != 0 && error == 0) error = Errno();
+  return error == 0 ? 0 : error | kWrittenInPart;
 }
 
 // Calls make(name) with fresh short names until one is not taken; name stays
@@ -114,14 +171,19 @@ class TReplacement {
 
   int OpenFolder(const QByteArray& path);
   int Folder() const { return FolderFd; }
-  // The new file, with old's permissions when the target exists.
-  int Create(const struct stat* old);
+  // The new file, with old's owner, group and permissions when the target
+  // exists. `refused`: the folder takes no new file, or the owner cannot be
+  // kept; the file is then to be overwritten in place.
+  int Create(const struct stat* old, bool& refused);
   int Write(std::string_view bytes);
+  // The new file closed and removed, the folder kept.
+  void Discard();
   // Synced, named, closed, renamed over target; then the folder synced.
   int Commit(const QByteArray& target);
 
  private:
   int CreateNamed();
+  int KeepOwner(const struct stat& old, bool& refused);
   int LinkUnnamed();
 
   int FolderFd = -1;
@@ -130,9 +192,15 @@ class TReplacement {
 };
 
 TReplacement::~TReplacement() {
-  if (Fd >= 0) gCalls.Close(Fd);
-  if (!Name.isEmpty()) unlinkat(FolderFd, Name.constData(), 0);
+  Discard();
   if (FolderFd >= 0) gCalls.Close(FolderFd);
+}
+
+void TReplacement::Discard() {
+  if (!Name.isEmpty()) unlinkat(FolderFd, Name.constData(), 0);  // while still locked
+  Name.clear();
+  if (Fd >= 0) gCalls.Close(Fd);
+  Fd = -1;
 }
 
 int TReplacement::OpenFolder(const QByteArray& path) {
@@ -140,15 +208,29 @@ int TReplacement::OpenFolder(const QByteArray& path) {
   return FolderFd >= 0 ? 0 : Errno();
 }
 
-int TReplacement::Create(const struct stat* old) {
-  // Unnamed until it is complete, so that not even a crash leaves it behind.
+int TReplacement::Create(const struct stat* old, bool& refused) {
+  // Unnamed until it is complete, so that a crash leaves nothing behind but
+  // between its naming and its rename (RemoveLeftovers).
   Fd = gCalls.OpenAt(FolderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   const bool unsupported = Fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
-  if (Fd < 0 && !unsupported) return Errno();
-  if (unsupported) {
-    if (const int error = CreateNamed()) return error;
-  }
-  return old && gCalls.Fchmod(Fd, old->st_mode & 07777) != 0 ? Errno() : 0;
+  int error = Fd < 0 && !unsupported ? Errno() : 0;
+  if (unsupported) error = CreateNamed();
+  refused = error == EACCES || error == EPERM;
+  if (error != 0) return error;
+  if (flock(Fd, LOCK_EX) != 0) return Errno();
+  if (old == nullptr) return 0;
+  if (const int kept = KeepOwner(*old, refused)) return kept;
+  // After the owner: a change of owner clears the set-user-ID bits.
+  return gCalls.Fchmod(Fd, old->st_mode & 07777) != 0 ? Errno() : 0;
+}
+
+int TReplacement::KeepOwner(const struct stat& old, bool& refused) {
+  struct stat mine {};
+  if (gCalls.FstatAt(Fd, "", &mine, AT_EMPTY_PATH) != 0) return Errno();
+  if (mine.st_uid == old.st_uid && mine.st_gid == old.st_gid) return 0;
+  if (gCalls.Fchown(Fd, old.st_uid, old.st_gid) == 0) return 0;
+  refused = errno == EPERM;
+  return Errno();
 }
 
 int TReplacement::CreateNamed() {
@@ -172,18 +254,42 @@ int TReplacement::Commit(const QByteArray& target) {
   if (Name.isEmpty()) {
     if (const int error = LinkUnnamed()) return error;
   }
+  if (gCalls.RenameAt(FolderFd, Name.constData(), FolderFd, target.constData()) != 0) return Errno();
+  Name.clear();
+  // Closed once renamed: its lock kept RemoveLeftovers away from its name.
   const int closed = gCalls.Close(Fd);  // the descriptor is gone even when this fails
   Fd = -1;
   if (closed != 0) return Errno();
-  if (gCalls.RenameAt(FolderFd, Name.constData(), FolderFd, target.constData()) != 0) return Errno();
-  Name.clear();
   // Without it a power cut could bring the old file back.
   return gCalls.Fsync(FolderFd) == 0 ? 0 : Errno();
+}
+
+// The end of path's chain of symbolic links (path itself when it is none,
+// or missing: a dangling link leads to the name it holds).
+int FollowLinks(QByteArray path, QByteArray& final) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info {};
+    if (lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      final = path;
+      return 0;
+    }
+    QByteArray target(qsizetype(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+    const ssize_t length = readlink(path.constData(), target.data(), size_t(target.size()));
+    if (length < 0) return Errno();
+    target.truncate(qsizetype(length));
+    const qsizetype slash = path.lastIndexOf('/');
+    path = target.startsWith('/') || slash < 0 ? target : path.left(slash + 1) + target;
+  }
+  return ELOOP;
 }
 
 }  // namespace
 
 QString FileErrorText(int error) {
+  if (error > 0 && (error & kWrittenInPart)) {
+    return FileErrorText(error & ~kWrittenInPart) +
+           QString::fromUtf8(" ; le fichier, récrit sur place, n'est plus qu'en partie le nouveau");
+  }
   for (const TReason& reason : kReasons) {
     if (reason.Error == error) return QString::fromUtf8(reason.Text);
   }
@@ -191,15 +297,14 @@ QString FileErrorText(int error) {
 }
 
 QString FinalPath(const QString& fileName) {
-  QFileInfo file(fileName);
-  for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) file.setFile(file.symLinkTarget());
-  return file.filePath();
+  QByteArray final;
+  return FollowLinks(FileNameBytes(fileName), final) == 0 ? FileNameFromBytes(final) : fileName;
 }
 
 int ReadRegularFile(const QString& fileName, qint64 maxSize, std::string& bytes) {
   bytes.clear();
   // Without O_NONBLOCK, opening a FIFO waits for a writer.
-  const int fd = gCalls.OpenAt(AT_FDCWD, QFile::encodeName(fileName).constData(),
+  const int fd = gCalls.OpenAt(AT_FDCWD, FileNameBytes(fileName).constData(),
                                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) return errno == ENXIO ? kNotRegularFile : Errno();  // a socket cannot be opened
   const int error = ReadOpened(fd, maxSize, bytes);
@@ -219,15 +324,26 @@ int WriteAll(int fd, std::string_view bytes) {
 }
 
 int ReplaceFile(const QString& fileName, std::string_view bytes) {
-  const QFileInfo target(FinalPath(fileName));
-  const QByteArray name = QFile::encodeName(target.fileName());
+  QByteArray path;
+  if (const int error = FollowLinks(FileNameBytes(fileName), path)) return error;
+  const qsizetype slash = path.lastIndexOf('/');
+  const QByteArray name = path.mid(slash + 1);
   if (name.isEmpty()) return kNotRegularFile;  // "folder/"
   TReplacement replacement;
-  int error = replacement.OpenFolder(QFile::encodeName(target.path()));
+  int error = replacement.OpenFolder(slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash));
   struct stat old {};
   bool exists = false;
   if (error == 0) error = CheckTarget(replacement.Folder(), name.constData(), old, exists);
-  if (error == 0) error = replacement.Create(exists ? &old : nullptr);
+  if (error != 0) return error;
+  RemoveLeftovers(replacement.Folder());
+  // Its other names would keep the old bytes.
+  if (exists && old.st_nlink > 1) return OverwriteInPlace(replacement.Folder(), name.constData(), bytes);
+  bool refused = false;
+  error = replacement.Create(exists ? &old : nullptr, refused);
+  if (error != 0 && exists && refused) {
+    replacement.Discard();
+    return OverwriteInPlace(replacement.Folder(), name.constData(), bytes);
+  }
   if (error == 0) error = replacement.Write(bytes);
   if (error == 0) error = replacement.Commit(name);
   return error;

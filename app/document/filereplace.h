@@ -15,13 +15,20 @@
 
 // Not an errno value: the name is that of a device, FIFO, socket or folder.
 constexpr int kNotRegularFile = -1;
+// Nor this: a standard stream that was closed when the program started.
+constexpr int kClosedStream = -3;
+// Added to an errno value: the file was being overwritten in place when that
+// failed, and holds part of its new bytes.
+constexpr int kWrittenInPart = 1 << 20;
 
 // The reason for a failure, in French ("plus de place sur le périphérique",
 // "permission refusée", "n'est pas un fichier ordinaire", ...).
 QString FileErrorText(int error);
 
+// File names are those of filename.h: the system's bytes, valid UTF-8 or not.
+
 // The file that writing fileName replaces: the end of its chain of symbolic
-// links.
+// links (a dangling link's target, which writing creates).
 QString FinalPath(const QString& fileName);
 
 // Reads the whole of fileName into bytes when it is a regular file of at most
@@ -29,14 +36,21 @@ QString FinalPath(const QString& fileName);
 // then empty. A FIFO or a device is opened without waiting, then refused.
 int ReadRegularFile(const QString& fileName, qint64 maxSize, std::string& bytes);
 
-// Replaces fileName (the end of its links) by bytes as a whole: written to an
-// unnamed file in the same folder (or one of a short random name where the
-// file system has none), synced, given the old file's permissions, renamed
-// over fileName, then the folder synced. Only a regular file is replaced, and
-// only one that may be written (a read-only file is refused, also for root);
-// a missing one is created. Returns 0 or the error; on a failure before the
-// rename fileName is as it was, and no temporary file is left. A failure of
-// the folder's sync is reported although the new file is in place.
+// Replaces fileName (the end of its links, created when missing) by bytes as
+// a whole: written to an unnamed file in the same folder (or one of a short
+// random name where the file system has none), given the old file's owner,
+// group and permissions, synced, renamed over fileName, then the folder
+// synced. Only a regular file is replaced, and only one that may be written
+// (a read-only file is refused, also for root). Returns 0 or the error; on a
+// failure before the rename fileName is as it was, and no temporary file is
+// left. A failure of the folder's sync is reported although the new file is
+// in place. A temporary file that a killed save left in the folder is
+// removed first.
+// A file that a new one cannot replace without a loss, one with several
+// names (hard links), one whose owner or group the process may not give, or
+// one in a folder that takes no new file, is overwritten in place instead,
+// the whole of bytes at hand, then synced; a failure midway gives the error
+// with kWrittenInPart.
 int ReplaceFile(const QString& fileName, std::string_view bytes);
 
 // Writes all of bytes to fd, through short writes and interruptions.
@@ -50,6 +64,7 @@ struct TFileCalls {
   ssize_t (*Read)(int fd, void* data, size_t size);
   ssize_t (*Write)(int fd, const void* data, size_t size);
   int (*Fchmod)(int fd, mode_t mode);
+  int (*Fchown)(int fd, uid_t owner, gid_t group);
   int (*Fsync)(int fd);
   int (*LinkAt)(int fromDir, const char* from, int toDir, const char* to, int flags);
   int (*RenameAt)(int fromDir, const char* from, int toDir, const char* to);

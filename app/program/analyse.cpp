@@ -1,7 +1,6 @@
 // kwo --analyse: a document's study as tab-separated lines.
 #include "program/analyse.h"
 
-#include <cstdio>
 
 #include "document/curvedocument.h"
 #include "document/curvestudy.h"
@@ -43,7 +42,9 @@ int AnalyseDocument(const TStartOptions& options) {
   arith::Real48 from, to;
   if (!Bound(options.From, "from", doc.Graph->Xmin, from) || !Bound(options.To, "to", doc.Graph->Xmax, to)) return 2;
   TDocumentStudy study = StudyDocument(doc, from, to, study::kSamplesPerPixel * kColumns);
-  for (const TStudied& line : study.Lines) std::printf("%s\n", StudyLine(line).c_str());
+  std::string text;
+  for (const TStudied& line : study.Lines) text += StudyLine(line) + "\n";
+  if (!PrintOutput(QString::fromStdString(text), options.OutputClosed, "l'étude")) return 1;
   for (const std::string& curves : study.Cut) {
     PrintError(QString::fromUtf8("%1 : plus de %2 résultats, seuls les %2 premiers sont écrits.")
                    .arg(QString::fromStdString(curves))

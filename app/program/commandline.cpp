@@ -3,10 +3,15 @@
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
+#include "document/filename.h"
+#include "document/filereplace.h"
 #include "graph.h"
 #include "program/version.h"
 
@@ -15,7 +20,45 @@ namespace {
 // Device pixels per pixel of the graph in a PNG picture.
 constexpr int kMinScale = 1, kMaxScale = 4;
 
-void Print(FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
+// Qt's own options, which every Qt program accepts (with one dash or two):
+// those that take a value (next, or after '='), then the others.
+const char* const kQtValueOptions[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
+    "session", "display", "geometry", "style", "stylesheet", "qmljsdebugger", "name", "title", "visual", "ncols",
+    "cmap", "im", "inputstyle", "fontengine", "dialogs",
+};
+const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "sync", "nograb", "dograb", "testability"};
+
+// The option that argument spells ("--style=x": "style"), or empty.
+QString OptionName(const QString& argument) {
+  if (!argument.startsWith('-') || argument == "-" || argument == "--") return QString();
+  return argument.mid(argument.startsWith("--") ? 2 : 1).section('=', 0, 0);
+}
+
+template <size_t N>
+bool Among(const QString& name, const char* const (&names)[N]) {
+  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == QLatin1String(n); });
+}
+
+// arguments without Qt's own options and their values, which Qt reads.
+QStringList WithoutQtOptions(const QStringList& arguments) {
+  QStringList kept;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--") {
+      kept += arguments.mid(i);
+      break;
+    }
+    const QString name = OptionName(arguments[i]);
+    if (Among(name, kQtFlagOptions)) continue;
+    if (!Among(name, kQtValueOptions)) {
+      kept << arguments[i];
+    } else if (!arguments[i].contains('=')) {
+      ++i;  // its value
+    }
+  }
+  return kept;
+}
+
 
 QList<QCommandLineOption> Options() {
   return {
@@ -61,6 +104,18 @@ QString HelpText(const QList<QCommandLineOption>& options) {
     text += HelpLine(shown, option.description());
   }
   text += "\nArguments :\n" + HelpLine("document", QString::fromUtf8("Document .kwo à ouvrir."));
+  text += QString::fromUtf8(
+      "\nLes options communes aux programmes Qt (-platform, -style, -stylesheet, -reverse, -display...) "
+      "sont acceptées.\n"
+      "Un fichier nommé par un lien symbolique est la cible du lien : l'image remplace la cible, et la crée\n"
+      "si le lien ne mène à rien. Le fichier remplacé garde son propriétaire, son groupe, ses permissions\n"
+      "et ses autres noms (liens physiques).\n"
+      "\nÉtat de sortie :\n"
+      "  0  réussite\n"
+      "  1  échec, dit sur la sortie d'erreur (document illisible ou qui n'est pas un document KWO,\n"
+      "     image non écrite, sortie standard pleine ou fermée...)\n"
+      "  2  ligne de commande invalide\n"
+      "  3  image écrite, mais une formule du document ne se compile pas (l'image est sans sa courbe)\n");
   return text;
 }
 
@@ -68,7 +123,11 @@ QString HelpText(const QList<QCommandLineOption>& options) {
 QString ParseError(const QCommandLineParser& parser, const QStringList& arguments,
                    const QList<QCommandLineOption>& known) {
   const QStringList unknown = parser.unknownOptionNames();
-  if (!unknown.isEmpty()) return QString::fromUtf8("option inconnue « %1 »").arg(unknown.first());
+  if (!unknown.isEmpty()) {
+    const auto given = std::find_if(arguments.begin(), arguments.end(),
+                                    [&](const QString& a) { return OptionName(a) == unknown.first(); });
+    return QString::fromUtf8("option inconnue « %1 »").arg(given != arguments.end() ? *given : unknown.first());
+  }
   for (const QCommandLineOption& option : known) {
     for (const QString& name : option.names()) {
       const QString flag = Spelling(name);
@@ -167,28 +226,62 @@ bool ReadDocument(const QCommandLineParser& parser, TStartOptions& options) {
 }
 
 }  // namespace
-void PrintError(const QString& text) { Print(stderr, "kwo : " + text + "\n"); }
+void PrintError(const QString& text) {
+  const QByteArray bytes = ReadableName("kwo : " + text + "\n").toUtf8();
+  WriteAll(STDERR_FILENO, std::string_view(bytes.constData(), size_t(bytes.size())));  // nowhere to say it failed
+}
 
-bool ParseCommandLine(const QStringList& arguments, TStartOptions& options, int* status) {
+bool PrintOutput(const QString& text, bool closed, const char* what) {
+  const QByteArray bytes = text.toUtf8();
+  const int error = closed ? kClosedStream : WriteAll(STDOUT_FILENO, std::string_view(bytes.constData(), size_t(bytes.size())));
+  if (error == 0) return true;
+  PrintError(QString::fromUtf8("impossible d'écrire %1 sur la sortie standard : %2.")
+                 .arg(QString::fromUtf8(what), FileErrorText(error)));
+  return false;
+}
+
+bool OpenClosedStandardStreams() {
+  bool output_closed = false;
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: this one, since those below are open.
+    const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) close(null);
+    output_closed = output_closed || fd == STDOUT_FILENO;
+  }
+  return output_closed;
+}
+
+QStringList ProgramArguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << FileNameFromBytes(QByteArray(argv[i]));
+  return arguments;
+}
+
+bool ParseCommandLine(const QStringList& given, TStartOptions& options, int* status) {
+  const QStringList arguments = WithoutQtOptions(given);
   const QList<QCommandLineOption> known = Options();
   QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);  // "-zoom" is one option
   parser.addOptions(known);
   parser.addPositionalArgument("document", QString());
-  *status = 2;
+  *status = kStatusUsage;
   if (!parser.parse(arguments)) {
     PrintError(ParseError(parser, arguments, known) + QString::fromUtf8(" (voir kwo --help)."));
     return false;
   }
-  *status = 0;
   if (parser.isSet("help") || parser.isSet("version")) {
-    Print(stdout, parser.isSet("help") ? HelpText(known)
-                                       : QStringLiteral("KWO version %1\n").arg(QLatin1String(kKwoVersion)));
+    const bool help = parser.isSet("help");
+    const QString text = help ? HelpText(known) : QStringLiteral("KWO version %1\n").arg(QLatin1String(kKwoVersion));
+    *status = PrintOutput(text, options.OutputClosed, help ? "l'aide" : "la version") ? 0 : 1;
     return false;
   }
   options.Mono = parser.isSet("mono");
-  if (ReadDocument(parser, options) && CheckExportOptions(parser, options) && CheckAnalyse(parser, options)) return true;
-  *status = 2;
-  return false;
+  if (!ReadDocument(parser, options) || !CheckExportOptions(parser, options) || !CheckAnalyse(parser, options)) {
+    return false;
+  }
+  *status = 0;
+  return true;
 }
 
 bool ParseSize(const QString& text, QSize& size) {

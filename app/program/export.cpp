@@ -9,6 +9,7 @@
 
 #include "document/curvedocument.h"
 #include "document/document.h"
+#include "document/filereplace.h"
 #include "document/inifile.h"
 #include "graph.h"
 #include "picture/fontconfiguration.h"
@@ -28,8 +29,13 @@ void PrepareFonts(bool fresh) {
   QFontMetrics(CanvasFont("Arial", 8)).height();
 }
 
-// ExportPicture's work; false with the error text.
-bool ExportDocument(const TStartOptions& options, bool fresh, QString& error) {
+// ExportPicture's work; false with the error text. `compiled`: every
+// formula of the document compiled.
+bool ExportDocument(const TStartOptions& options, bool fresh, QString& error, bool& compiled) {
+  if (options.ExportFile == "-" && options.OutputClosed) {
+    error = QString::fromUtf8("impossible d'écrire l'image sur la sortie standard : %1.").arg(FileErrorText(kClosedStream));
+    return false;
+  }
   TIniDocument document;
   if (!options.Document.isEmpty()) {
     if (const int failure = ReadDocumentFile(options.Document, document)) {
@@ -46,7 +52,10 @@ bool ExportDocument(const TStartOptions& options, bool fresh, QString& error) {
   // The graph takes its size first, so that the document's bounds fill it.
   TCurveDocument doc(static_cast<int16_t>(options.Size.width()), static_cast<int16_t>(options.Size.height()));
   // A formula that does not compile is reported; the picture lacks its curve, as on the screen.
-  doc.ShowMessage = [](const QString& caption, const QString& text) { PrintError(caption + " : " + text); };
+  doc.ShowMessage = [&compiled](const QString& caption, const QString& text) {
+    PrintError(caption + " : " + text);
+    compiled = false;
+  };
   if (!options.Document.isEmpty()) LoadDocument(doc, document);
   if (doc.Graph->Options & graph::goAxes) PrepareFonts(fresh);
   return SavePicture(doc, options.ExportFile, options.ExportKind, options.Scale, options.Mono, error);
@@ -56,8 +65,9 @@ bool ExportDocument(const TStartOptions& options, bool fresh, QString& error) {
 
 int ExportPicture(const TStartOptions& options, bool fresh) {
   QString error;
+  bool compiled = true;
   try {
-    if (ExportDocument(options, fresh, error)) return 0;
+    if (ExportDocument(options, fresh, error, compiled)) return compiled ? 0 : kStatusBadFormula;
   } catch (const std::bad_alloc&) {
     error = PictureMemoryError();
   }

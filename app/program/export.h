@@ -7,8 +7,10 @@
 // Draws options.Document as the paint box shows it at options.Size, which
 // must be valid (or as the clipboard's copy with options.Mono) without a
 // window, and writes it to options.ExportFile as options.ExportKind
-// (SavePicture). Returns the exit status: 0, or 1 after writing the error to
-// standard error, memory shortage included. `fresh`: nothing in the process
+// (SavePicture). Returns the exit status: 0; kStatusBadFormula when the
+// picture is written but a formula did not compile (told on standard
+// error); or 1 after writing the error to standard error, memory shortage
+// included. `fresh`: nothing in the process
 // has used fonts yet (LoadFontConfiguration).
 int ExportPicture(const TStartOptions& options, bool fresh = false);
 

@@ -27,6 +27,7 @@
 #include "document/cp1252.h"
 #include "document/document.h"
 #include "document/engine.h"
+#include "document/filename.h"
 #include "picture/picturefile.h"
 #include "picture/qtcanvas.h"
 #include "window/about.h"
@@ -275,7 +276,8 @@ void TFormKwo::ShowMessageBox(const QString& caption, const QString& text) {
   // A formula that does not compile has the described box; any other message
   // reports a failure, where there is nothing to cancel.
   const bool formula_error = caption == QLatin1String("Erreur");
-  QMessageBox box(formula_error ? QMessageBox::NoIcon : QMessageBox::Warning, caption, text,
+  // A file name that is not valid UTF-8 shows with U+FFFD.
+  QMessageBox box(formula_error ? QMessageBox::NoIcon : QMessageBox::Warning, caption, ReadableName(text),
                   formula_error ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, this);
   box.exec();
 }
@@ -413,7 +415,7 @@ void TFormKwo::dragEnterEvent(QDragEnterEvent* event) {
 void TFormKwo::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   event->acceptProposedAction();
-  if (urls.size() == 1 && urls.first().isLocalFile()) LoadDocumentFile(urls.first().toLocalFile());
+  if (urls.size() == 1 && urls.first().isLocalFile()) LoadDocumentFile(FileNameOfUrl(urls.first()));
 }
 
 // ---- table mode
@@ -517,7 +519,7 @@ void TFormKwo::OuvrirClick() {
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({"Fichier kwo (*.kwo)", "Tout fichier (*)"});
   dialog.setDefaultSuffix("kwo");
-  if (dialog.exec() == QDialog::Accepted) LoadDocumentFile(dialog.selectedFiles().value(0));
+  if (dialog.exec() == QDialog::Accepted) LoadDocumentFile(SystemFileName(dialog.selectedFiles().value(0)));
 }
 
 void TFormKwo::SauversousClick() {
@@ -526,7 +528,7 @@ void TFormKwo::SauversousClick() {
   dialog.setNameFilter("Fichier kwo (*.kwo)");
   dialog.setDefaultSuffix("kwo");
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (dialog.exec() == QDialog::Accepted) SaveDocument(*this, dialog.selectedFiles().value(0));
+  if (dialog.exec() == QDialog::Accepted) SaveDocument(*this, SystemFileName(dialog.selectedFiles().value(0)));
 }
 
 void TFormKwo::QuitterClick() { close(); }
@@ -542,7 +544,7 @@ void TFormKwo::ExporterimageClick() {
   connect(&dialog, &QFileDialog::filterSelected, &dialog,
           [&dialog](const QString& filter) { dialog.setDefaultSuffix(filter.section("(*.", 1).chopped(1)); });
   if (dialog.exec() != QDialog::Accepted) return;
-  const QString fileName = dialog.selectedFiles().value(0);
+  const QString fileName = SystemFileName(dialog.selectedFiles().value(0));
   TPictureKind kind;
   QString error;
   if (!PictureKindOf(fileName, kind)) {

@@ -12,8 +12,9 @@
 namespace {
 
 // Only the default size, that of a window just started, needs widgets.
-int ExportAtStartSize(int& argc, char** argv, TStartOptions options) {
+int ExportAtStartSize(char** argv, TStartOptions options) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;  // Qt's options (a -platform) are the window's
   QApplication app(argc, argv);
   app.setApplicationName("KWO");
   options.Size = TFormKwo().PaintBox->size();
@@ -24,7 +25,7 @@ int ExportAtStartSize(int& argc, char** argv, TStartOptions options) {
 
 int KwoWindowMain(int& argc, char** argv, const TStartOptions& options) {
   LoadFontConfiguration();  // before Qt's first font
-  if (!options.ExportFile.isEmpty()) return ExportAtStartSize(argc, argv, options);
+  if (!options.ExportFile.isEmpty()) return ExportAtStartSize(argv, options);
 
   QApplication app(argc, argv);
   app.setApplicationName("KWO");

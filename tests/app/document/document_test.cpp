@@ -348,18 +348,19 @@ TEST_F(DocumentTest, BadFormulaShowsItsBoxAndClearsItsColumn) {
   EXPECT_TRUE(form.StringGrid->item(0, 2)->text().isEmpty());
 }
 
-// Saving the slot-1 document over `target` fails; the message names the file.
-void ExpectFailedSave(TFormKwo& form, QStringList& messages, const QString& target) {
+// Saving the slot-1 document over `target` fails; the message names the
+// file, and the reason on its second line.
+void ExpectFailedSave(TFormKwo& form, QStringList& messages, const QString& target, const char* reason) {
   messages.clear();
   EXPECT_FALSE(SaveDocument(form, target));
-  EXPECT_EQ(messages, QStringList{QString::fromUtf8("KWO | Ne peut écrire dans ") + target});
+  EXPECT_EQ(messages, QStringList{QString::fromUtf8("KWO | Ne peut écrire dans %1\n%2.").arg(target, QString::fromUtf8(reason))});
 }
 
 TEST_F(DocumentTest, FailedSaveShowsTheMessage) {
   form.SetFormula("SIN(X)", 1);
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kwo"));
-  ExpectFailedSave(form, messages, Path("folder.kwo"));
-  ExpectFailedSave(form, messages, Path("missing/doc.kwo"));
+  ExpectFailedSave(form, messages, Path("folder.kwo"), "N'est pas un fichier ordinaire");
+  ExpectFailedSave(form, messages, Path("missing/doc.kwo"), "Fichier ou dossier introuvable");
   EXPECT_EQ(Files(), QStringList{"folder.kwo"});
 }
 
@@ -374,7 +375,7 @@ TEST_F(DocumentTest, FailedWriteLeavesTheOldFileWhole) {
   small.rlim_cur = 64;  // the document is longer
   void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  ExpectFailedSave(form, messages, path);
+  ExpectFailedSave(form, messages, path, "Fichier trop grand");
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previous);
   EXPECT_EQ(Content(path), old);
@@ -392,7 +393,7 @@ TEST_F(DocumentTest, NoRegularFileLoadsEmptyAndIsNotSavedOver) {
     EXPECT_TRUE(messages.isEmpty()) << name;
     form.SetFormula("X", 1);
     const auto before = special_files::Identity(node);
-    EXPECT_FALSE(special_files::WaitedOn(node, [&] { ExpectFailedSave(form, messages, node); })) << name;
+    EXPECT_FALSE(special_files::WaitedOn(node, [&] { ExpectFailedSave(form, messages, node, "N'est pas un fichier ordinaire"); })) << name;
     EXPECT_EQ(special_files::Identity(node), before) << name;
     messages.clear();
   }
@@ -403,7 +404,7 @@ TEST_F(DocumentTest, ReadOnlyFileIsNotSavedOver) {
   const QString path = WriteFile("doc.kwo", old);
   ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0444), 0);
   form.SetFormula("SIN(X)", 1);
-  ExpectFailedSave(form, messages, path);  // also for root, who could write it
+  ExpectFailedSave(form, messages, path, "Permission refusée");  // also for root, who could write it
   EXPECT_EQ(Content(path), old);
   EXPECT_EQ(Files(), QStringList{"doc.kwo"});
 }

@@ -4,6 +4,7 @@
 #include "document/filereplace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "document/filename.h"
 #include "formfixture.h"
 #include "program/export.h"
 #include "specialfiles.h"
@@ -61,6 +63,7 @@ const TFileCalls kFaultyCalls = {
       return Fails(ENOSPC) ? -1 : System().Write(fd, data, std::min<size_t>(size, 64));
     },
     [](int fd, mode_t mode) { return Fails(EPERM) ? -1 : System().Fchmod(fd, mode); },
+    [](int fd, uid_t owner, gid_t group) { return Fails(EIO) ? -1 : System().Fchown(fd, owner, group); },
     [](int fd) { return Fails(EIO) ? -1 : System().Fsync(fd); },
     [](int fromDir, const char* from, int toDir, const char* to, int flags) {
       return Fails(EDQUOT) ? -1 : System().LinkAt(fromDir, from, toDir, to, flags);
@@ -188,6 +191,129 @@ TEST_F(FileReplaceTest, ReadsEveryByteUpToTheLimit) {
   FileCalls() = SystemFileCalls();
 }
 
+struct stat Status(const QString& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(FileNameBytes(path).constData(), &info), 0) << path.toStdString();
+  return info;
+}
+
+// A name that is not valid UTF-8 is written under its very bytes, never
+// under Qt's lossy reading of them (which names another file).
+TEST_F(FileReplaceTest, Latin1NameIsWrittenUnderItsBytes) {
+  const QString latin1 = FileNameFromBytes(QFile::encodeName(dir.path()) + "/r\xe9sum\xe9.png");
+  const QString lossy = Path(QString::fromUtf8("r\xe9sum\xe9.png"));  // "r\uFFFDsum\uFFFD.png"
+  WriteFile(lossy, "other file");
+  EXPECT_EQ(ReplaceFile(latin1, "new"), 0);
+  EXPECT_EQ(ReplaceFile(latin1, "newer"), 0);
+  std::string bytes;
+  EXPECT_EQ(ReadRegularFile(latin1, 100, bytes), 0);
+  EXPECT_EQ(bytes, "newer");
+  EXPECT_EQ(Content(lossy), "other file");
+  EXPECT_EQ(Status(latin1).st_size, 5);
+  EXPECT_EQ(FinalPath(latin1), latin1);
+  unlink(FileNameBytes(latin1).constData());  // which QTemporaryDir cannot name
+}
+
+// Saved over by root, a file owned by another user keeps its owner, group
+// and mode; one whose owner the process may not give is overwritten in
+// place, and so keeps them too.
+TEST_F(FileReplaceTest, OwnerGroupAndModeAreKept) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const QString path = Path("user.kwo");
+  WriteFile(path, "old");
+  ASSERT_EQ(chown(QFile::encodeName(path).constData(), 1234, 5678), 0);
+  ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+  for (const bool permitted : {true, false}) {
+    FileCalls().Fchown = permitted ? SystemFileCalls().Fchown : [](int, uid_t, gid_t) {
+      errno = EPERM;
+      return -1;
+    };
+    const ino_t before = Status(path).st_ino;
+    EXPECT_EQ(ReplaceFile(path, permitted ? "replaced" : "in place"), 0);
+    const struct stat after = Status(path);
+    EXPECT_EQ(Content(path), permitted ? "replaced" : "in place");
+    EXPECT_EQ(after.st_uid, 1234u);
+    EXPECT_EQ(after.st_gid, 5678u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_ino == before, !permitted) << "replaced by a new file only when the owner can be kept";
+  }
+  FileCalls() = SystemFileCalls();
+  EXPECT_EQ(Entries(), QStringList{"user.kwo"});
+}
+
+// A file with two names is overwritten in place: both names read the new
+// bytes, shorter or longer than the old.
+TEST_F(FileReplaceTest, HardLinksAreKept) {
+  const QString path = Path("doc.kwo"), other = Path("other-name.kwo");
+  WriteFile(path, "old content");
+  ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+  for (const std::string bytes : {"new", "a longer new content", ""}) {
+    EXPECT_EQ(ReplaceFile(path, bytes), 0);
+    EXPECT_EQ(Content(other), bytes);
+    EXPECT_EQ(Status(path).st_ino, Status(other).st_ino);
+    EXPECT_EQ(Status(path).st_nlink, 2u);
+  }
+  EXPECT_EQ(Entries(), (QStringList{"doc.kwo", "other-name.kwo"}));
+}
+
+// Fails each new file in the folder as a folder that the user may not write.
+int RefuseNewFiles(int dir, const char* name, int flags, mode_t mode) {
+  if ((flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT)) {
+    errno = EACCES;
+    return -1;
+  }
+  return SystemFileCalls().OpenAt(dir, name, flags, mode);
+}
+
+// A writable file in a folder that takes no new file is overwritten in
+// place; a failure midway says that the file is only partly new.
+TEST_F(FileReplaceTest, FolderThatTakesNoNewFile) {
+  const QString path = Path("doc.kwo");
+  WriteFile(path, "old content");
+  FileCalls().OpenAt = RefuseNewFiles;
+  EXPECT_EQ(ReplaceFile(path, "new"), 0);
+  EXPECT_EQ(Content(path), "new");
+  EXPECT_EQ(ReplaceFile(Path("absent.kwo"), "new"), EACCES);
+  FileCalls().Write = [](int, const void*, size_t) -> ssize_t {
+    errno = EIO;
+    return -1;
+  };
+  const int error = ReplaceFile(path, "newer");
+  EXPECT_EQ(error, EIO | kWrittenInPart);
+  EXPECT_EQ(FileErrorText(error),
+            QString::fromUtf8("erreur d'entrée-sortie ; le fichier, récrit sur place, n'est plus qu'en partie le nouveau"));
+  FileCalls() = SystemFileCalls();
+  EXPECT_EQ(Entries(), QStringList{"doc.kwo"});
+}
+
+// What a killed save left (its temporary name, no one holding it) goes at
+// the next save in that folder; a save under way, and any other name, stay.
+TEST_F(FileReplaceTest, LeftoversOfAKilledSaveAreRemoved) {
+  for (const char* name : {".kwo-0123456789", ".kwo-abcdefghij", ".kwo-short", ".kwo-ABCDEFGHIJ", "kwo-0123456789"}) {
+    WriteFile(Path(name), "left");
+  }
+  const QString busy = Path(".kwo-zzzzzzzzzz");
+  WriteFile(busy, "a save under way");
+  const int held = open(QFile::encodeName(busy).constData(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  EXPECT_EQ(ReplaceFile(Path("doc.kwo"), "new"), 0);
+  close(held);
+  EXPECT_EQ(Entries(),
+            (QStringList{".kwo-ABCDEFGHIJ", ".kwo-short", ".kwo-zzzzzzzzzz", "doc.kwo", "kwo-0123456789"}));
+}
+
+// A dangling link is followed: its target is created, the link kept.
+TEST_F(FileReplaceTest, DanglingLinkCreatesItsTarget) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  ASSERT_EQ(symlink("sub/target.png", QFile::encodeName(Path("link.png")).constData()), 0);
+  EXPECT_EQ(FinalPath(Path("link.png")), Path("sub/target.png"));
+  EXPECT_EQ(ReplaceFile(Path("link.png"), "new"), 0);
+  EXPECT_TRUE(S_ISLNK(Status(Path("link.png")).st_mode));
+  EXPECT_EQ(Content(Path("sub/target.png")), "new");
+  ASSERT_EQ(symlink("missing/target.png", QFile::encodeName(Path("far.png")).constData()), 0);
+  EXPECT_EQ(ReplaceFile(Path("far.png"), "new"), ENOENT);  // no folder is made
+}
+
 // The temporary name never lengthens the file's: names up to the longest a
 // folder takes work, with unnamed temporary files and without.
 TEST_F(FileReplaceTest, TemporaryNameAlwaysFits) {
@@ -249,14 +375,17 @@ class FaultTest : public FormTest {
 TEST_F(FaultTest, EveryFailedStepOfASaveIsShown) {
   target = QDir(dir.path()).filePath("doc.kwo");
   form.SetFormula("SIN(X)", 1);
-  const QStringList message{QString::fromUtf8("KWO | Ne peut écrire dans ") + target};
   EachStepFails(
       "[kwo]\r\ny1=COS(X)\r\n; kept\r\n",
       [&] {
         messages.clear();
         return SaveDocument(form, target);
       },
-      [&] { return messages == message; });
+      [&] {
+        const QString reason = FileErrorText(faults.Error);
+        return messages == QStringList{QString::fromUtf8("KWO | Ne peut écrire dans %1\n%2.")
+                                           .arg(target, reason.left(1).toUpper() + reason.mid(1))};
+      });
 }
 
 TEST_F(FaultTest, EveryFailedStepOfAnExportSaysWhy) {

@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <QSvgRenderer>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "document/document.h"
 #include "formfixture.h"
@@ -60,6 +64,13 @@ TEST(CommandLine, Parse) {
       {{"--export-png", "a.png", "doc.kwo", "autre.kwo"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
       {{"--export-png", "a.png", "--export-pdf", "a.pdf"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
       {{"--export-svg", "a.svg", "--scale", "2"}, false, 2, "", "", Kind::Png, QSize(), 1, false},
+      // Qt's own options, with their values, are Qt's.
+      {{"-platform", "xcb", "-reverse", "--style=fusion", "-stylesheet", "s.qss", "doc.kwo"}, true, 0, "doc.kwo", "",
+       Kind::Png, QSize(), 1, false},
+      {{"--display", ":1", "-widgetcount", "-qwindowtitle", "T", "--export-svg", "a.svg", "--size", "9x9"}, true, 0,
+       "", "a.svg", Kind::Svg, QSize(9, 9), 1, false},
+      {{"-platform"}, true, 0, "", "", Kind::Png, QSize(), 1, false},
+      {{"--", "-reverse"}, true, 0, "-reverse", "", Kind::Png, QSize(), 1, false},
   };
   for (const Case& c : cases) {
     TStartOptions options;
@@ -175,14 +186,19 @@ class ExportTest : public FormTest {
 
   // `address_space`: the limit of the program's virtual memory, in bytes.
   Run Kwo(const QStringList& arguments, rlim_t address_space = RLIM_INFINITY) {
+    return Kwo(arguments, [address_space] {
+      const rlimit limit{address_space, address_space};
+      setrlimit(RLIMIT_AS, &limit);
+    });
+  }
+
+  // `prepare` runs in the child before the program starts.
+  Run Kwo(const QStringList& arguments, const std::function<void()>& prepare) {
     QProcess kwo;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(name);
     kwo.setProcessEnvironment(environment);
-    kwo.setChildProcessModifier([address_space] {
-      const rlimit limit{address_space, address_space};
-      setrlimit(RLIMIT_AS, &limit);
-    });
+    kwo.setChildProcessModifier(prepare);
     kwo.start(QStringLiteral(KWO_BINARY), arguments);
     EXPECT_TRUE(kwo.waitForFinished(60000));
     return {kwo.exitStatus() == QProcess::NormalExit ? kwo.exitCode() : -1,
@@ -334,7 +350,7 @@ TEST_F(ExportTest, BadFormulaIsReportedAndTheRestDrawn) {
   file.write("[kwo]\r\ny1=SIN(X\r\ny2=X\r\nxmin=-3\r\nxmax=3\r\nymin=-2\r\nymax=2\r\nxgrad=1\r\nygrad=1\r\n");
   file.close();
   const Run run = Kwo({"--export-png", Output(), "--size", "200x150", document});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, kStatusBadFormula);
   EXPECT_TRUE(run.errors.contains("Erreur : Y1 : ")) << run.errors.toStdString();
   ShowInWindow(document, QSize(200, 150));
   EXPECT_EQ(Rgb(QImage(Output())), Picture());
@@ -393,6 +409,100 @@ TEST_F(ExportTest, WindowLibraryIsNeededOnlyForTheWindow) {
     EXPECT_EQ(kwo.exitCode(), c.status) << c.arguments.join(' ').toStdString() << ": " << errors.toStdString();
     EXPECT_TRUE(errors.contains(QString::fromUtf8(c.error))) << errors.toStdString();
   }
+}
+
+// Names that are not valid UTF-8 (Latin-1 "résumé" from an old disk), as a
+// shell gives them: the document is read and the picture written under
+// those very bytes, the files of Qt's lossy reading left alone; a message
+// shows such a name with U+FFFD.
+TEST_F(ExportTest, Latin1NamesAreUsedAsTheyAre) {
+  const QString lossy = Output("r\xef\xbf\xbdsum\xef\xbf\xbd.png");
+  QFile other(lossy);
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("other file");
+  other.close();
+  QProcess shell;
+  shell.setWorkingDirectory(dir.path());
+  shell.start("/bin/sh", {"-c", QStringLiteral(
+      "doc=$(printf 'r\\351sum\\351.kwo'); png=$(printf 'r\\351sum\\351.png'); cp \"$1\" \"$doc\" && "
+      "\"$0\" --export-png \"$png\" --size 320x240 \"$doc\" && echo \"written $?\" && "
+      "test -s \"$png\" && rm \"$png\" \"$doc\" && \"$0\" --export-png \"absent/$png\" --size 20x10"),
+      QStringLiteral(KWO_BINARY), Example("quatre-courbes.kwo")});
+  ASSERT_TRUE(shell.waitForFinished(60000));
+  EXPECT_EQ(shell.readAllStandardOutput(), "written 0\n");
+  EXPECT_EQ(shell.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(shell.readAllStandardError())
+                  .contains(QString::fromUtf8("kwo : impossible d'écrire l'image « absent/r\uFFFDsum\uFFFD.png » : "
+                                              "fichier ou dossier introuvable.")));
+  EXPECT_EQ(Bytes(lossy), "other file");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QFileInfo(lossy).fileName()});
+}
+
+TEST_F(ExportTest, UnknownOptionIsNamedWhole) {
+  for (const char* option : {"--zoom=3", "-zoom", "--expor-png", "-x"}) {
+    const Run run = Kwo({option, "--export-png", Output()});
+    EXPECT_EQ(run.status, kStatusUsage) << option;
+    EXPECT_TRUE(run.errors.contains(QString::fromUtf8("option inconnue « %1 » (voir kwo --help).").arg(option)))
+        << run.errors.toStdString();
+  }
+}
+
+// Descriptor 1 as a test leaves it for the program: closed, a full device,
+// or a pipe whose reader is gone.
+const struct {
+  const char* Name;
+  std::function<void()> Prepare;
+  const char* Reason;
+} kBadOutputs[] = {
+    {"closed", [] { close(STDOUT_FILENO); }, "fermée au démarrage du programme"},
+    {"full",
+     [] {
+       const int full = open("/dev/full", O_WRONLY);
+       dup2(full, STDOUT_FILENO);
+     },
+     "plus de place sur le périphérique"},
+    {"broken pipe",
+     [] {
+       int ends[2];
+       if (pipe(ends) != 0) _exit(99);
+       dup2(ends[1], STDOUT_FILENO);
+       close(ends[0]);
+     },
+     "tube rompu, le programme qui lisait s'est arrêté"},
+};
+
+// Every text for standard output that it cannot take fails with status 1
+// and says why on standard error.
+TEST_F(ExportTest, FullOrClosedOutputIsAFailure) {
+  const struct { QStringList arguments; const char* what; } texts[] = {
+      {{"--help"}, "l'aide"},
+      {{"-v"}, "la version"},
+      {{"--export-png", "-", "--size", "20x10"}, "l'image"},
+      {{"--export-svg", "-", "--size", "20x10"}, "l'image"},
+      {{"--analyse", Example("sinus-parabole.kwo")}, "l'étude"},
+  };
+  for (const auto& output : kBadOutputs) {
+    for (const auto& text : texts) {
+      const Run run = Kwo(text.arguments, output.Prepare);
+      const std::string name = output.Name + (" " + text.arguments.join(' ').toStdString());
+      EXPECT_EQ(run.status, 1) << name;
+      EXPECT_TRUE(run.errors.contains(QString::fromUtf8("kwo : impossible d'écrire %1 sur la sortie standard : %2.")
+                                          .arg(QString::fromUtf8(text.what), QString::fromUtf8(output.Reason))))
+          << name << ": " << run.errors.toStdString();
+    }
+  }
+}
+
+// With 0 and 1 closed at its start, the picture goes to its file and
+// nowhere else (Qt's first descriptors would take those numbers).
+TEST_F(ExportTest, ClosedStandardStreamsTakeNoFile) {
+  const Run run = Kwo({"--export-png", Output(), "--size", "320x240", Example("quatre-courbes.kwo")}, [] {
+    close(STDIN_FILENO);
+    close(STDOUT_FILENO);
+  });
+  ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+  ShowInWindow(Example("quatre-courbes.kwo"), QSize(320, 240));
+  EXPECT_EQ(Rgb(QImage(Output())), Picture());
 }
 
 TEST_F(ExportTest, WriteFailureOnStandardOutputIsReported) {

@@ -231,7 +231,7 @@ TEST(MainWindowMessageTest, WriteFailureIsAWarningWithOkOnly) {
   ShownBox shown;
   AnswerNextBox(shown, QMessageBox::Ok);
   SaveDocument(form, target);
-  EXPECT_EQ(shown.text, QString::fromUtf8("Ne peut écrire dans ") + target);
+  EXPECT_EQ(shown.text, QString::fromUtf8("Ne peut écrire dans %1\nFichier ou dossier introuvable.").arg(target));
   EXPECT_EQ(shown.icon, QMessageBox::Warning);
   EXPECT_EQ(shown.buttons, QMessageBox::Ok);
   EXPECT_EQ(shown.owner, &form);
