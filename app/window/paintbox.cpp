@@ -35,7 +35,11 @@ void TPaintBox::PaintOn(QImage& image) const {
 
 // Every painting draws the whole picture again, so that it always shows the
 // current graph; only the image's memory is kept from one to the next. The
-// picture has the screen's resolution, for sharp lines and text.
+// picture has the screen's resolution, for sharp lines and text; on a
+// screen of a fractional ratio it is drawn at the next whole ratio and
+// scaled down with smoothing, which keeps every stroke of the labels and one
+// width for every line (without it, whole rows and columns of the picture
+// are dropped: the stroke of a "+" among them).
 void TPaintBox::paintEvent(QPaintEvent* event) {
   if (!OnPaint) return;
   const int ratio = CanvasRatio(devicePixelRatioF());
@@ -46,7 +50,9 @@ void TPaintBox::paintEvent(QPaintEvent* event) {
   if (Backing.isNull()) return;
   PaintOn(Backing);
   const QRect area = event->rect();
-  QPainter(this).drawImage(area, Backing, QRect(area.topLeft() * ratio, area.size() * ratio));
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, devicePixelRatioF() != ratio);
+  painter.drawImage(area, Backing, QRect(area.topLeft() * ratio, area.size() * ratio));
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) { Dispatch(OnMouseDown, event); }
