@@ -53,15 +53,22 @@ TSymbol* TFormula::DefineOtherVariable(std::string_view name, Real48 value) noex
   return entry;
 }
 
-void TFormula::EvaluateSamples(std::string_view name, TSamples& samples, bool failed[], bool ends) noexcept {
+void TFormula::EvaluateSamples(std::string_view name, TSamples& samples, uint8_t* failed, bool ends) noexcept {
   const bool in_lanes = EvaluateInLanes(name, samples);
+  if (in_lanes && samples.Failing == 0 && IsValid()) {
+    // What each sample would settle: no code, nothing pending.
+    arith::LastCalcError = arith::rcNone;
+    std::memset(failed, 0, samples.Count);
+    return;
+  }
   for (size_t i = 0; i < samples.Count; ++i) {
-    if (!in_lanes && samples.Error[i] == arith::rcNone) {
+    const int16_t code = (samples.Failing >> i & 1) != 0 ? samples.Error[i] : int16_t{arith::rcNone};
+    if (!in_lanes && code == arith::rcNone) {
       DefineVariable(name, samples.X[i]);
       samples.Y[i] = Evaluate();
     } else {
       if (!in_lanes) samples.Y[i] = Real48();
-      arith::CalcError = samples.Error[i];
+      arith::CalcError = code;
       SettleCalcError();
     }
     failed[i] = !IsValid();
@@ -73,11 +80,8 @@ void TFormula::EvaluateSamples(std::string_view name, TSamples& samples, bool fa
 // defined before (the entry the plan reads) and left with the last one.
 bool TFormula::EvaluateInLanes(std::string_view name, TSamples& samples) noexcept {
   if (!Plan || !Plan->RunsInLanes() || arith::CalcError != arith::rcNone) return false;
-  const Real48* last = nullptr;
-  for (size_t i = 0; i < samples.Count; ++i) {
-    if (samples.Error[i] == arith::rcNone) last = &samples.X[i];
-  }
-  const TSymbol* entry = last != nullptr ? Define(name, *last) : nullptr;
+  const uint64_t valued = samples.All() & ~samples.Failing;
+  const TSymbol* entry = valued != 0 ? Define(name, samples.X[63 - __builtin_clzll(valued)]) : nullptr;
   return Plan->RunLanes(entry != nullptr ? &entry->Payload.Value : nullptr, samples);
 }
 

@@ -78,13 +78,14 @@ class TFormula {
 
   // A block of a series: for each sample i in turn, what DefineVariable
   // (name, samples.X[i]) then Evaluate give (samples.Y[i], and in failed[i]
-  // whether the formula is then not valid), the pending text being taken
-  // after each failed sample but the series' last (ends: this block ends
-  // it). A sample whose samples.Error is not 0 is not evaluated and fails
-  // with that code as an evaluation would, leaving the variable as it was.
+  // 1 when the formula is then not valid, else 0), the pending text being
+  // taken after each failed sample but the series' last (ends: this block
+  // ends it). A sample of samples.Failing is not evaluated and fails with
+  // its samples.Error as an evaluation would, leaving the variable as it
+  // was.
   // The formula, its variables and the engine's error state are left as
   // those steps leave them; the plan runs the samples in lanes where it can.
-  void EvaluateSamples(std::string_view name, TSamples& samples, bool failed[], bool ends) noexcept;
+  void EvaluateSamples(std::string_view name, TSamples& samples, uint8_t* failed, bool ends) noexcept;
 
   // The pending text, which is removed.
   TShortString TakeErrorText();

@@ -5,8 +5,12 @@
 // (arith/fast_primitives.h) gives, bit for bit, or leaves the lane to it:
 // it does the same double operations and the same bit tests, and hands back
 // every lane where the scalar form would take its rare branch (a tie to
-// settle, an overflow, a failure). The transcendental and other steps have
-// no vector form and run lane by lane through the scalar code.
+// settle, an overflow, a failure). The transcendental forms take the C
+// library's vector functions, within 4 units of the last place where the
+// scalar ones are within 1, and hand back every lane within 8 units of a
+// halfway point between two Real48 values: elsewhere the Real48 nearest to
+// the exact value is the one nearest to either result. The other steps run
+// lane by lane through the scalar code.
 //
 // The forms are built for each instruction set in a file of its own, with
 // only this header: nothing inline is shared with code built for another
@@ -21,10 +25,11 @@
 namespace zorvel {
 
 enum TOpcode : uint8_t {
-  // With a vector form.
+  // With a vector form (the transcendental ones on x86-64, in radians).
   opAdd, opSub, opMul, opMulExact, opDiv, opWholePower, opNeg, opAbs, opCar, opRac, opFrac, opEnt, opArrondi,
+  opSin, opCos, opArcTan, opExp, opLn,
   // Lane by lane.
-  opBinary, opSin, opCos, opArcTan, opExp, opLn, opUnary, opNodeEval,
+  opBinary, opUnary, opNodeEval,
 };
 
 namespace lanes {
@@ -32,7 +37,11 @@ namespace lanes {
 // Samples in a block: one bit each in a mask.
 constexpr size_t kLanes = 64;
 
-constexpr bool HasVectorForm(TOpcode code) { return code <= opArrondi; }
+// Whether the step has a vector form: in degrees, the angles' conversion
+// of SIN, COS and ARCTAN is a step of its own that has none.
+constexpr bool HasVectorForm(TOpcode code, bool degrees) {
+  return code <= opArrondi || (code <= opLn && !(degrees && code <= opArcTan));
+}
 
 // r[i] := the step code (exponent: opWholePower's) of a[i] and b[i] (b is
 // read only by the two-operand codes) for every i < count, where each array

@@ -6,6 +6,15 @@
 
 #include "lanes_simd.h"
 
+// glibc's vector functions (libmvec), within 4 units of the last place.
+extern "C" {
+__m256d _ZGVdN4v_sin(__m256d);
+__m256d _ZGVdN4v_cos(__m256d);
+__m256d _ZGVdN4v_atan(__m256d);
+__m256d _ZGVdN4v_exp(__m256d);
+__m256d _ZGVdN4v_log(__m256d);
+}
+
 namespace zorvel {
 namespace lanes {
 
@@ -16,6 +25,7 @@ struct TAvx2 {
   using I = __m256i;
   using M = __m256d;  // all ones in a lane that holds
   static constexpr size_t kWidth = 4;
+  static constexpr bool kTranscendentals = true;
 
   static D Load(const double* p) { return _mm256_loadu_pd(p); }
   static void Store(double* p, D x) { _mm256_storeu_pd(p, x); }
@@ -31,6 +41,11 @@ struct TAvx2 {
   static D Div(D x, D y) { return _mm256_div_pd(x, y); }
   static D Sqrt(D x) { return _mm256_sqrt_pd(x); }
   static D Negate(D x) { return _mm256_xor_pd(x, _mm256_set1_pd(-0.0)); }
+  static D Sin(D x) { return _ZGVdN4v_sin(x); }
+  static D Cos(D x) { return _ZGVdN4v_cos(x); }
+  static D ArcTan(D x) { return _ZGVdN4v_atan(x); }
+  static D Exp(D x) { return _ZGVdN4v_exp(x); }
+  static D Ln(D x) { return _ZGVdN4v_log(x); }
   static D Trunc(D x) { return _mm256_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
 
   static I And(I x, I y) { return _mm256_and_si256(x, y); }
@@ -43,6 +58,7 @@ struct TAvx2 {
   static M Equal(I x, I y) { return _mm256_castsi256_pd(_mm256_cmpeq_epi64(x, y)); }
 
   static M Less(D x, D y) { return _mm256_cmp_pd(x, y, _CMP_LT_OQ); }
+  static M NotGreater(D x, D y) { return _mm256_cmp_pd(x, y, _CMP_NGT_UQ); }
   static M EqualD(D x, D y) { return _mm256_cmp_pd(x, y, _CMP_EQ_OQ); }
   static M NotEqualD(D x, D y) { return _mm256_cmp_pd(x, y, _CMP_NEQ_UQ); }
 

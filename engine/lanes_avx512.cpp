@@ -6,6 +6,15 @@
 
 #include "lanes_simd.h"
 
+// glibc's vector functions (libmvec), within 4 units of the last place.
+extern "C" {
+__m512d _ZGVeN8v_sin(__m512d);
+__m512d _ZGVeN8v_cos(__m512d);
+__m512d _ZGVeN8v_atan(__m512d);
+__m512d _ZGVeN8v_exp(__m512d);
+__m512d _ZGVeN8v_log(__m512d);
+}
+
 namespace zorvel {
 namespace lanes {
 
@@ -16,6 +25,7 @@ struct TAvx512 {
   using I = __m512i;
   using M = __mmask8;
   static constexpr size_t kWidth = 8;
+  static constexpr bool kTranscendentals = true;
 
   static D Load(const double* p) { return _mm512_loadu_pd(p); }
   static void Store(double* p, D x) { _mm512_storeu_pd(p, x); }
@@ -33,6 +43,11 @@ struct TAvx512 {
   // register too.
   static D Sqrt(D x) { return _mm512_mask_sqrt_pd(x, 0xFF, x); }
   static D Negate(D x) { return FromBits(BitsOf(x) ^ Broadcast(uint64_t{1} << 63)); }
+  static D Sin(D x) { return _ZGVeN8v_sin(x); }
+  static D Cos(D x) { return _ZGVeN8v_cos(x); }
+  static D ArcTan(D x) { return _ZGVeN8v_atan(x); }
+  static D Exp(D x) { return _ZGVeN8v_exp(x); }
+  static D Ln(D x) { return _ZGVeN8v_log(x); }
   static D Trunc(D x) { return _mm512_mask_roundscale_pd(x, 0xFF, x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
 
   // GCC's vector operators: its intrinsics for these start from an undefined
@@ -45,6 +60,7 @@ struct TAvx512 {
   static M Equal(I x, I y) { return _mm512_cmpeq_epi64_mask(x, y); }
 
   static M Less(D x, D y) { return _mm512_cmp_pd_mask(x, y, _CMP_LT_OQ); }
+  static M NotGreater(D x, D y) { return _mm512_cmp_pd_mask(x, y, _CMP_NGT_UQ); }
   static M EqualD(D x, D y) { return _mm512_cmp_pd_mask(x, y, _CMP_EQ_OQ); }
   static M NotEqualD(D x, D y) { return _mm512_cmp_pd_mask(x, y, _CMP_NEQ_UQ); }
 

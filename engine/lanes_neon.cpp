@@ -15,6 +15,7 @@ struct TNeon {
   using I = uint64x2_t;
   using M = uint64x2_t;  // all ones in a lane that holds
   static constexpr size_t kWidth = 2;
+  static constexpr bool kTranscendentals = false;  // no vector functions in this C library
 
   static D Load(const double* p) { return vld1q_f64(p); }
   static void Store(double* p, D x) { vst1q_f64(p, x); }

@@ -3,7 +3,9 @@
 // kept to the file that includes them.
 //
 // V gives the types D (W doubles), I (W 64-bit integers) and M (a mask of W
-// lanes) and the operations used below; each is one instruction or two.
+// lanes) and the operations used below, each one instruction or two, and
+// when kTranscendentals the C library's vector sine, cosine, arctangent,
+// exponential and logarithm.
 // The forms repeat the scalar ones of arith/fast_primitives.h and
 // arith/narrow_fast.h operation for operation: IEEE operations round the
 // same in every lane, and the bit tests are those of the scalar code.
@@ -32,6 +34,9 @@ constexpr double kWholeFrom = 0x1p39;
 // Adding and taking away 1.5 * 2^52 rounds to whole, ties to even.
 constexpr double kRoundingShift = 0x1.8p52;
 constexpr double kLowestArrondi = -0x1p31, kHighestArrondi = 0x1p31 - 1;
+// Units of the last place around a halfway point where a vector
+// transcendental value is left to the scalar code.
+constexpr uint64_t kNearHalfway = 8;
 
 template <typename V>
 class TForms {
@@ -56,6 +61,13 @@ class TForms {
       case opFrac: return Map(a, a, r, count, [](D x, D, M* doubt) { return Narrow(V::Sub(x, V::Trunc(x)), doubt); });
       case opEnt: return Map(a, a, r, count, [](D x, D, M* doubt) { return Floor(x, doubt); });
       case opArrondi: return Map(a, a, r, count, [](D x, D, M* doubt) { return Rounded(x, doubt); });
+      case opSin:
+      case opCos:
+      case opArcTan:
+      case opExp:
+      case opLn:
+        if constexpr (V::kTranscendentals) return Transcendental(code, a, r, count);
+        break;
       default: break;
     }
     return ~uint64_t{0};  // no vector form: every lane to the scalar code
@@ -72,6 +84,18 @@ class TForms {
       doubtful |= V::Lanes(doubt) << i;
     }
     return doubtful;
+  }
+
+  // Made only where V has the C library's vector functions.
+  static uint64_t Transcendental(TOpcode code, const double* a, double* r, size_t count) {
+    switch (code) {
+      case opSin: return Map(a, a, r, count, [](D x, D, M* doubt) { return Decided(V::Sin(x), doubt); });
+      case opCos: return Map(a, a, r, count, [](D x, D, M* doubt) { return Decided(V::Cos(x), doubt); });
+      case opArcTan: return Map(a, a, r, count, [](D x, D, M* doubt) { return Decided(V::ArcTan(x), doubt); });
+      case opExp: return Map(a, a, r, count, [](D x, D, M* doubt) { return Decided(V::Exp(x), doubt); });
+      default: break;
+    }
+    return Map(a, a, r, count, [](D x, D, M* doubt) { return Logarithm(x, doubt); });
   }
 
   static I Bits(uint64_t bits) { return V::Broadcast(bits); }
@@ -134,6 +158,19 @@ class TForms {
     D t = V::Trunc(x);
     M below = V::AndM(V::Less(x, V::Zero()), V::NotEqualD(t, x));
     return Narrow(V::Select(below, V::Sub(t, V::Splat(1.0)), t), doubt);
+  }
+
+  // A transcendental value d within 4 units of its last place of the exact
+  // one: narrowed, or doubtful within 8 units of a halfway point.
+  static D Decided(D d, M* doubt) {
+    I distance = V::And(V::AddI(V::BitsOf(d), Bits(kNearHalfway - kDroppedHalf)), Bits(kDroppedBits));
+    *doubt = V::Or(*doubt, V::Greater(Bits(2 * kNearHalfway + 1), distance));
+    return Narrow(d, doubt);
+  }
+
+  static D Logarithm(D x, M* doubt) {
+    *doubt = V::Or(*doubt, V::NotGreater(x, V::Zero()));
+    return Decided(V::Ln(x), doubt);
   }
 
   // fast::Arrondi: to whole, ties to even; beyond the 32-bit range doubtful.

@@ -176,9 +176,6 @@ namespace {
 
 constexpr size_t kLanes = lanes::kLanes;
 
-// The lanes 0 .. count - 1.
-uint64_t LowLanes(size_t count) { return count >= kLanes ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
-
 const double* Doubles(const Real48* values) { return reinterpret_cast<const double*>(values); }
 double* Doubles(Real48* values) { return reinterpret_cast<double*>(values); }
 
@@ -217,10 +214,10 @@ const Real48* TPlan::LanesOf(const Real48* operand, const Real48* previous, cons
   return shared;
 }
 
-// Each step leaves its values in lanes of its own, not in its slot's: a
+// Each step leaves its values in lanes of its own, not in its slot's (a
 // step whose operand is in its own slot still reads it for the lanes that
-// its vector form hands back.
-void TPlan::BindLanes(const Real48* cell, const Real48* xs) {
+// its vector form hands back), the root's in the samples' results.
+void TPlan::BindLanes(const Real48* cell, const Real48* xs, Real48* ys) {
   Real48* free_lanes = &Lanes[Steps.size() * kLanes];
   const Real48* previous = nullptr;
   for (size_t i = 0; i < Steps.size(); ++i) {
@@ -228,7 +225,7 @@ void TPlan::BindLanes(const Real48* cell, const Real48* xs) {
     TLaneStep& lanes = LaneSteps[i];
     lanes.A = LanesOf(step.A, previous, cell, xs, &free_lanes);
     lanes.B = HasTwoOperands(step.Code) ? LanesOf(step.B, previous, cell, xs, &free_lanes) : lanes.A;
-    lanes.Result = &Lanes[i * kLanes];
+    lanes.Result = i + 1 == Steps.size() ? ys : &Lanes[i * kLanes];
     SlotLanes[step.Result - Scratch.data()] = lanes.Result;
     previous = lanes.Result;
   }
@@ -253,35 +250,35 @@ uint64_t TPlan::ScalarLanes(const TStep& step, const TLaneStep& lanes, uint64_t 
 
 bool TPlan::RunLanes(const Real48* cell, TSamples& samples) noexcept {
   if (!InLanes) return false;
-  const size_t count = samples.Count;
-  uint64_t live = LowLanes(count);
-  for (size_t i = 0; i < count; ++i) {
-    if (samples.Error[i] != rcNone) live &= ~(uint64_t{1} << i);
-  }
+  const uint64_t all = samples.All();
+  uint64_t live = all & ~samples.Failing, valued = live;
   if (Last == nullptr) {
-    for (size_t i = 0; i < count; ++i) {
-      samples.Y[i] = (live >> i & 1) == 0 ? Real48() : Value == cell ? samples.X[i] : *Value;
-    }
-    return true;
+    for (size_t i = 0; i < samples.Count; ++i) samples.Y[i] = Value == cell ? samples.X[i] : *Value;
+  } else {
+    if (!MakeLanes()) return false;
+    BindLanes(cell, samples.X, samples.Y);
+    valued = RunSteps(samples.Count, &live, samples.Error);
   }
-  if (!MakeLanes()) return false;
-  BindLanes(cell, samples.X);
+  // A sample that failed before the root's own call gives 0, as Run does.
+  for (uint64_t zero = all & ~valued; zero != 0; zero &= zero - 1) samples.Y[__builtin_ctzll(zero)] = Real48();
+  samples.Failing = all & ~live;
+  return true;
+}
+
+uint64_t TPlan::RunSteps(size_t count, uint64_t* live, int16_t* error) noexcept {
   lanes::TKernel kernel = lanes::Kernel();
-  uint64_t before_last = live;
+  uint64_t before_last = *live;
   for (size_t k = 0; k < Steps.size(); ++k) {
     const TStep& step = Steps[k];
     const TLaneStep& lanes = LaneSteps[k];
-    uint64_t scalar = live;
-    if (kernel != nullptr && lanes::HasVectorForm(step.Code)) {
+    uint64_t scalar = *live;
+    if (kernel != nullptr && lanes::HasVectorForm(step.Code, fast::InDegrees())) {
       scalar &= kernel(step.Code, step.Exponent, Doubles(lanes.A), Doubles(lanes.B), Doubles(lanes.Result), count);
     }
-    before_last = live;
-    live &= ~ScalarLanes(step, lanes, scalar, samples.Error);
+    before_last = *live;
+    *live &= ~ScalarLanes(step, lanes, scalar, error);
   }
-  // A sample that failed before the root's own call gives 0, as Run does.
-  const Real48* values = LaneSteps.back().Result;
-  for (size_t i = 0; i < count; ++i) samples.Y[i] = (before_last >> i & 1) != 0 ? values[i] : Real48();
-  return true;
+  return before_last;
 }
 
 }  // namespace zorvel

@@ -42,10 +42,14 @@ namespace zorvel {
 struct TSamples {
   size_t Count = 0;  // at most lanes::kLanes
   Real48 X[lanes::kLanes];
-  // In: a non-zero code marks a sample that is not evaluated and fails with
-  // it. Out: the code each sample's evaluation left in CalcError.
-  int16_t Error[lanes::kLanes] = {};
   Real48 Y[lanes::kLanes];
+  // The samples that fail (bit i: sample i), each with its code in Error.
+  // In: those that are not to be evaluated; out: every one that failed.
+  uint64_t Failing = 0;
+  int16_t Error[lanes::kLanes];
+
+  // Every sample of the block.
+  uint64_t All() const { return Count >= lanes::kLanes ? ~uint64_t{0} : (uint64_t{1} << Count) - 1; }
 };
 
 class TPlan {
@@ -67,12 +71,12 @@ class TPlan {
   // order.
   bool RunsInLanes() const { return InLanes; }
 
-  // samples.Y[i] and samples.Error[i] := what Run and the code left in
-  // CalcError give with *cell = samples.X[i], for each sample whose Error is
-  // 0 (the others get 0 and keep their code); cell is the variable's (null:
-  // none) and is not written. CalcError must be 0, and is left so. False,
-  // with nothing done, when the plan cannot run in lanes or memory for them
-  // runs out.
+  // samples.Y[i] := what Run gives with *cell = samples.X[i], for each
+  // sample not in samples.Failing (the others get 0), and samples.Failing
+  // and Error those whose run left a code in CalcError; cell is the
+  // variable's (null: none) and is not written. CalcError must be 0, and is
+  // left so. False, with nothing done, when the plan cannot run in lanes or
+  // memory for them runs out.
   bool RunLanes(const Real48* cell, TSamples& samples) noexcept;
 
  private:
@@ -113,9 +117,13 @@ class TPlan {
     Real48* Result;
   };
   bool MakeLanes() noexcept;
-  void BindLanes(const Real48* cell, const Real48* xs);
+  void BindLanes(const Real48* cell, const Real48* xs, Real48* ys);
   const Real48* LanesOf(const Real48* operand, const Real48* previous, const Real48* cell, const Real48* xs,
                         Real48** free_lanes);
+  // The steps over the lanes, those of *live (a mask) each through its
+  // vector form or its scalar one, the lanes that fail taken out of *live;
+  // gives the lanes that were live when the root's own call ran.
+  uint64_t RunSteps(size_t count, uint64_t* live, int16_t* error) noexcept;
   // The step over the lanes of live (a mask), through the scalar form; the
   // lanes that fail record their code in error. Returns them.
   static uint64_t ScalarLanes(const TStep& step, const TLaneStep& lanes, uint64_t live, int16_t* error);

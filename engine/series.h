@@ -21,15 +21,18 @@ template <typename In, typename Out, typename Value>
 void EvaluateSeries(TFormula& formula, std::string_view name, size_t count, const Value* xs, Value* ys,
                     uint8_t* failed, In in, Out out) noexcept {
   TSamples samples;
-  bool block_failed[lanes::kLanes];
   for (size_t start = 0; start < count; start += samples.Count) {
     samples.Count = std::min(count - start, lanes::kLanes);
-    for (size_t i = 0; i < samples.Count; ++i) samples.Error[i] = in(xs[start + i], &samples.X[i]);
-    formula.EvaluateSamples(name, samples, block_failed, start + samples.Count == count);
+    samples.Failing = 0;
     for (size_t i = 0; i < samples.Count; ++i) {
-      ys[start + i] = out(samples.Y[i]);
-      failed[start + i] = block_failed[i];
+      int16_t code = in(xs[start + i], &samples.X[i]);
+      if (code != 0) {
+        samples.Error[i] = code;
+        samples.Failing |= uint64_t{1} << i;
+      }
     }
+    formula.EvaluateSamples(name, samples, failed + start, start + samples.Count == count);
+    for (size_t i = 0; i < samples.Count; ++i) ys[start + i] = out(samples.Y[i]);
   }
 }
 

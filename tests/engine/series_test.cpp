@@ -342,6 +342,11 @@ TEST(LanesTest, VectorFormsGiveWhatTheScalarPrimitivesGive) {
       {opFrac, 0, [](Real48 a, Real48, int) { return fast::Frac(a); }},
       {opEnt, 0, [](Real48 a, Real48, int) { return fast::Ent(a); }},
       {opArrondi, 0, [](Real48 a, Real48, int) { return fast::Arrondi(a); }},
+      {opSin, 0, [](Real48 a, Real48, int) { return fast::Sin(a); }},
+      {opCos, 0, [](Real48 a, Real48, int) { return fast::Cos(a); }},
+      {opArcTan, 0, [](Real48 a, Real48, int) { return fast::ArcTan(a); }},
+      {opExp, 0, [](Real48 a, Real48, int) { return fast::Exp(a); }},
+      {opLn, 0, [](Real48 a, Real48, int) { return fast::Ln(a); }},
   };
   std::vector<TForm> forms(std::begin(kForms), std::end(kForms));
   for (int n : {0, 1, 2, 3, 5, 38, 99, -1, -2, -7, -99}) {
