@@ -28,7 +28,7 @@ metainfo=$share/metainfo/org.example.kwo.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" >/dev/null || fail "$(appstreamcli validate --no-net "$metainfo")"
 
 # The pages as man shows them, with no warning from the formatter.
-for page in man1/kwo.1 man1/zorvel-calc.1 man3/zorvel.3; do
+for page in man1/kwo.1 man1/zorvel-calc.1 man3/zorvel.3 fr/man3/zorvel.3; do
   [ -f "$share/man/$page.gz" ] || fail "manual page not installed: $page"
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$share/man/$page.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"

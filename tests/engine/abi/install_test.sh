@@ -22,6 +22,27 @@ cc -std=c99 -Wall -Wextra -Werror "$@" "$source" $(pkg-config --cflags --libs zo
 output=$(LD_LIBRARY_PATH="$libdir" "$prefix/third_party")
 [ "$output" = "1.01 1.0100000000002183 0 1 Division par zéro. 0" ] || { echo "third-party program printed: $output" >&2; exit 1; }
 
+# The example of each manual page of ZORVEL, compiled as it stands: it
+# prints what the page says it prints.
+example() {  # PAGE N: the Nth example block of PAGE's EXAMPLES section, roff escapes undone
+  gzip -dc "$1" | awk -v want="$2" '
+    /^\.SH/ { examples = $0 ~ /EXAMPLES|EXEMPLES/ }
+    examples && /^\.EX/ { block++; inside = 1; next }
+    /^\.EE/ { inside = 0; next }
+    examples && inside && block == want {
+      gsub(/\\-/, "-"); gsub(/\\\(aq/, "\047"); gsub(/\\\(dq/, "\""); gsub(/\\e/, "\\"); print
+    }'
+}
+for page in "$prefix/share/man/man3/zorvel.3.gz" "$prefix/share/man/fr/man3/zorvel.3.gz"; do
+  [ -f "$page" ] || { echo "not installed: $page" >&2; exit 1; }
+  example "$page" 1 >"$prefix/example.c"
+  # shellcheck disable=SC2046
+  cc -std=c99 -Wall -Wextra -Werror "$@" "$prefix/example.c" $(pkg-config --cflags --libs zorvel) -o "$prefix/example" ||
+    { echo "the example of $page does not compile" >&2; exit 1; }
+  output=$(LD_LIBRARY_PATH="$libdir" "$prefix/example")
+  [ "$output" = "$(example "$page" 2)" ] || { printf 'the example of %s printed:\n%s\n' "$page" "$output" >&2; exit 1; }
+done
+
 # The installed calculator finds the installed library without help.
 output=$("$prefix/bin/zorvel-calc" '2*PI')
 [ "$output" = "6.2831853072" ] || { echo "installed zorvel-calc printed: $output" >&2; exit 1; }
