@@ -20,9 +20,14 @@ from __future__ import annotations
 import contextlib
 import ctypes
 import gc
+import math
 import operator
+import re
+import sys
 import threading
-from collections.abc import Iterator
+from array import array
+from collections.abc import Iterable, Iterator
+from typing import Literal
 
 from . import _library
 from ._errors import (CLOSED, COMPILE_ERRORS, RUN_TIME_ERRORS, CapacityError, ClosedFormulaError, CompileError,
@@ -88,6 +93,32 @@ def _real48(value: object, name: str = "value") -> _library.Real48:
     return _library.Real48.from_buffer_copy(to_real48(value))  # type: ignore[arg-type]
 
 
+# How a buffer of the machine's doubles says so (ctypes gives the byte order).
+_NATIVE_DOUBLES = {"d", "@d", "=d", "<d" if sys.byteorder == "little" else ">d"}
+
+
+def _doubles(xs: Iterable[float]) -> memoryview | array[float]:
+    """xs as contiguous doubles: a buffer of doubles itself, else a copy."""
+    try:
+        view = memoryview(xs)  # type: ignore[arg-type]
+    except TypeError:
+        return array("d", xs)
+    if view.format not in _NATIVE_DOUBLES or not view.c_contiguous:
+        return array("d", xs)
+    if view.readonly:
+        copy = array("d")
+        copy.frombytes(view.cast("B"))
+        return copy
+    return view.cast("B").cast("d")
+
+
+def _address(data: memoryview | array[float] | bytearray) -> int:
+    """Where the elements of data lie."""
+    if isinstance(data, array):
+        return data.buffer_info()[0]
+    return ctypes.addressof(ctypes.c_char.from_buffer(data))
+
+
 def calc(text: str) -> float:
     """The value of a formula that knows PI and the functions but no variable."""
     encoded = encode(require_text(text, "text"))
@@ -135,8 +166,9 @@ class Formula:
     compiled. f(x, ...) gives them values in that order and evaluates;
     f.eval(NAME=value, ...) defines the variables named and evaluates. Every
     variable that the text reads must be given a value at each evaluation.
-    The slot is freed by close(), at the end of a with block, or when the
-    object goes away.
+    f.map(xs) evaluates the formula over a series of values of its first
+    variable in one call. The slot is freed by close(), at the end of a with
+    block, or when the object goes away.
     """
 
     variables: tuple[str, ...]
@@ -203,6 +235,44 @@ class Formula:
                 raise engine_error(self._take_error())
         return from_real48(bytes(value))
 
+    def map(self, xs: Iterable[float], /, *, errors: Literal["nan", "raise"] = "nan",
+            **values: float) -> array[float]:
+        """f(x) for every x of xs, the formula's first variable taking each in
+        turn and the others the values given, as an array('d').
+
+        xs is any iterable of numbers, or a buffer of doubles (array('d'), a
+        NumPy array of float64), read where it lies. A failed sample gives
+        NaN, or with errors="raise" the first one raises its error, whose
+        index is the sample's position.
+        """
+        if errors not in ("nan", "raise"):
+            raise ValueError(f"errors vaut 'nan' ou 'raise', pas {errors!r}.")
+        over = self.variables[0]
+        if engine_name(over) in {engine_name(name) for name in values}:
+            raise TypeError(f"{over} prend les valeurs de xs.")
+        self._check_given({over: 0.0, **values})
+        encoded = self._encode_values(values)
+        name = encode(over, "variable")
+        samples = _doubles(xs)
+        count = len(samples)
+        ys = array("d", [0.0]) * count
+        failed = bytearray(count)
+        if count == 0:
+            return ys
+        with _engine() as lib:
+            handle = self._handle()
+            self._define(encoded)
+            lib.EVALSERIED(handle, name, count, _address(samples), ys.buffer_info()[0], _address(failed))
+            first = failed.find(1)
+            if first < 0:
+                return ys
+            text = self._take_error()  # the last failure's; the series took the others
+            if errors == "raise":
+                raise self._sample_error(name, samples, first, failed.rfind(1), text)
+        for run in re.finditer(rb"[^\0]+", failed):
+            ys[run.start():run.end()] = array("d", [math.nan]) * (run.end() - run.start())
+        return ys
+
     def close(self) -> None:
         """Frees the formula's slot; it can no longer be evaluated."""
         with _engine():
@@ -247,6 +317,22 @@ class Formula:
                 for name, value in values.items()]
 
     # The helpers below run under _lock.
+    def _sample_error(self, name: ctypes.Array[ctypes.c_uint8], samples: memoryview | array[float],
+                      first: int, last: int, last_text: str) -> ZorvelError:
+        """The error of sample first, evaluated again unless it is the last failure."""
+        text = last_text
+        if first != last:
+            again = ctypes.c_double()
+            failed = ctypes.c_uint8()
+            x = ctypes.c_double(samples[first])
+            _lib.EVALSERIED(self._handle(), name, 1, ctypes.addressof(x), ctypes.addressof(again),
+                            ctypes.addressof(failed))
+            if failed.value:  # HASARD may have drawn otherwise
+                text = self._take_error()
+        error = engine_error(text)
+        error.index = first
+        return error
+
     def _owns_slot(self) -> bool:
         return self._slot is not None and _owners.get(self._slot.handle) is self._slot
 

@@ -17,14 +17,17 @@ CLOSED = "La formule est fermée."
 class ZorvelError(Exception):
     """A failure the engine reported: str(error) is its French text; code is
     the compile code (1 to 9) or the run-time code (1 to 4) that kind names
-    ("compile" or "run-time"); 0 and None for a text of no such table."""
+    ("compile" or "run-time"); 0 and None for a text of no such table.
+    index is the position of the failed sample for Formula.map, else None."""
 
     kind: str | None
     code: int
+    index: int | None
 
     def __init__(self, text: str) -> None:
         super().__init__(text)
         self.kind, self.code = _CODES.get(text, (None, 0))
+        self.index = None
 
 
 class CompileError(ZorvelError, ValueError):

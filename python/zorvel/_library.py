@@ -30,6 +30,8 @@ _CALLS = {
     "EVAL": (None, [_Handle, ctypes.POINTER(Real48), ctypes.POINTER(_Bool)]),
     "GETERRORMSG": (None, [_Handle, _Text]),
     "ISVALID": (_Bool, [_Handle]),
+    # since 1.3; the arrays as addresses
+    "EVALSERIED": (None, [_Handle, _Text, ctypes.c_size_t, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]),
 }
 
 _SONAME = "libzorvel.so.1"
@@ -51,8 +53,8 @@ def _declare(library: ctypes.CDLL, where: str) -> ctypes.CDLL:
         try:
             call = getattr(library, name)
         except AttributeError:
-            raise ImportError(f"{where} n'est pas la bibliothèque ZORVEL : l'appel {name} lui manque.",
-                              path=where) from None
+            what = "n'est pas la bibliothèque ZORVEL" if name == "CALC" else "est un ZORVEL trop ancien"
+            raise ImportError(f"{where} {what} : l'appel {name} lui manque.", path=where) from None
         call.restype = result
         call.argtypes = arguments
     return library
