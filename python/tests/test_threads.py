@@ -12,15 +12,23 @@ import zorvel
 
 class CollectorTest(unittest.TestCase):
     def test_a_collection_during_a_call_does_not_hang(self):
-        # Every allocation collects, so formulas lost in cycles are finalized
-        # inside the module's calls, with its lock taken.
+        # Every allocation collects, so formulas lost in cycles, and objects
+        # whose finalizer closes their formula, are finalized inside the
+        # module's calls, with its lock taken.
         script = textwrap.dedent("""
             import gc, zorvel
+            class Curve:
+                def __init__(self):
+                    self.formula = zorvel.Formula("X*3")
+                    self.itself = self
+                def __del__(self):
+                    self.formula.close()
             gc.set_threshold(1)
             for i in range(300):
                 f = zorvel.Formula("X*2")
                 f.itself = f
                 assert f(i) == 2 * i
+                assert Curve().formula(i) == 3 * i
             print("fini")
         """)
         done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60,

@@ -76,15 +76,21 @@ def _free_orphans() -> None:
         _free(_orphans.pop())
 
 
+_holder: int | None = None  # the thread whose call holds _lock
+
+
 @contextlib.contextmanager
 def _engine() -> Iterator[ctypes.CDLL]:
     """The library, for calls made one at a time."""
+    global _holder
     with _lock:
+        _holder = threading.get_ident()
         _free_orphans()
         try:
             yield _lib
         finally:
             _free_orphans()
+            _holder = None
 
 
 def _real48(value: object, name: str = "value") -> _library.Real48:
@@ -275,6 +281,11 @@ class Formula:
 
     def close(self) -> None:
         """Frees the formula's slot; it can no longer be evaluated."""
+        if _holder == threading.get_ident():
+            # Called back inside a call of this thread (by a finalizer the
+            # collector runs there): freed as the call ends.
+            self._orphan()
+            return
         with _engine():
             if self._slot is not None:
                 _free(self._slot)
@@ -302,7 +313,12 @@ class Formula:
             finally:
                 _lock.release()
         else:
-            _orphans.append(slot)
+            self._orphan()
+
+    def _orphan(self) -> None:
+        if self._slot is not None:
+            _orphans.append(self._slot)
+            self._slot = None
 
     def _check_given(self, values: dict[str, float]) -> None:
         given = {engine_name(name) for name in values}
