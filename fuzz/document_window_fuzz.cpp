@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const QString input = fuzz::ScratchPath("window-input.kwo"), first = fuzz::ScratchPath("window-first.kwo"),
-                       second = fuzz::ScratchPath("window-second.kwo");
+                       second = fuzz::ScratchPath("window-second.kwo"), recent = fuzz::ScratchPath("recent.conf");
+  // An opened document joins the recent ones: kept beside the inputs, not in the user's configuration.
+  form->RecentDocuments = TRecentDocuments(recent);
   WriteFile(input, data, size);
   form->LoadDocumentFile(input);
   QImage picture = MonoPicture(*form);
@@ -54,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TIniDocument saved = fuzz::Saved(*form, first);
   LoadDocument(*form, first);
   fuzz::RequireKeptKeys(saved, fuzz::Saved(*form, second));
-  for (const QString& path : {input, first, second}) QFile::remove(path);
+  for (const QString& path : {input, first, second, recent}) QFile::remove(path);
   return 0;
 }

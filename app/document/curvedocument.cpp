@@ -10,9 +10,7 @@ TCurveDocument::TCurveDocument(int16_t width, int16_t height)
   Graph->BackColor = 15;
   Graph->CurveColor = 1;
   Graph->AxisColor = 0;
-  const arith::Real48 low = arith::Real48::FromExact(-8), high = arith::Real48::FromExact(8);
-  Graph->SetBounds(low, high, low, high);
-  Graph->Options = graph::goAxes;
+  SetState(StartState());
   DocumentBounds = Graph->Bounds();
 }
 
@@ -32,6 +30,40 @@ void TCurveDocument::SetFormula(const std::string& text, int index) {
   if (FormulaHandles[index] != 0) DESTROYFORMUL(&FormulaHandles[index]);
   FormulaHandles[index] = handle;
   FormulaTexts[index] = text;
+}
+
+TDocumentState TCurveDocument::State() const {
+  TDocumentState state;
+  for (int i = 1; i <= 4; ++i) state.FormulaTexts[i] = FormulaTexts[i];
+  state.Xmin = Graph->Xmin;
+  state.Xmax = Graph->Xmax;
+  state.Ymin = Graph->Ymin;
+  state.Ymax = Graph->Ymax;
+  state.Xgrad = Graph->Xgrad;
+  state.Ygrad = Graph->Ygrad;
+  state.ChosenXgrad = Graph->ChosenXgrad;
+  state.ChosenYgrad = Graph->ChosenYgrad;
+  state.Options = Graph->Options;
+  state.Colors = Colors;
+  state.Bold = Bold;
+  state.Legend = Legend;
+  return state;
+}
+
+void TCurveDocument::SetState(const TDocumentState& state) {
+  for (int i = 1; i <= 4; ++i) {
+    if (FormulaTexts[i] != state.FormulaTexts[i]) SetFormula(state.FormulaTexts[i], i);
+  }
+  Graph->SetBounds(state.Xmin, state.Xmax, state.Ymin, state.Ymax);
+  Graph->Xgrad = state.Xgrad;
+  Graph->Ygrad = state.Ygrad;
+  Graph->ChosenXgrad = state.ChosenXgrad;
+  Graph->ChosenYgrad = state.ChosenYgrad;
+  Graph->Options = state.Options;
+  Colors = state.Colors;
+  Bold = state.Bold;
+  Legend = state.Legend;
+  ClearUnusedColumns();
 }
 
 void TCurveDocument::Draw(graph::TCanvas& canvas) {

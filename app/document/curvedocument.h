@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "document/documentstate.h"
 #include "document/formulaset.h"
 #include "zorvel.h"
 
@@ -53,6 +54,11 @@ class TCurveDocument {
   // The bounds as the document was last opened, saved or set in the
   // configuration dialog: the view that "Vue du document" goes back to.
   graph::TViewBounds DocumentBounds;
+
+  // The whole document as a value, and back: SetState compiles again only
+  // the slots whose text changed, and refuses bounds as SetBounds does.
+  TDocumentState State() const;
+  void SetState(const TDocumentState& state);
 
   // Called when the slots may have lost formulas; a view of the values
   // blanks their columns (a document alone shows none).

@@ -75,7 +75,10 @@ void WriteFlag(TIniDocument& ini, const char* key, bool on) { ini.Write(kSection
 
 void StoreDocument(TCurveDocument& doc, TIniDocument& ini) {
   for (int slot = 1; slot <= 4; ++slot) {
-    if (doc.FormulaHandles[slot] == 0) continue;
+    if (doc.FormulaHandles[slot] == 0) {
+      ini.Remove(kSection, FormulaKey(slot));
+      continue;
+    }
     std::string text = doc.FormulaTexts[slot];
     AnsiToOemText(text);
     ini.Write(kSection, FormulaKey(slot), text);
@@ -110,10 +113,15 @@ QString DocumentErrorText(int error) {
   return FileErrorText(error);
 }
 
-void LoadDocument(TCurveDocument& doc, const QString& fileName) {
+QString CannotOpenText(const QString& fileName, int error) {
+  return QStringLiteral("Impossible d'ouvrir « %1 » : %2.").arg(fileName, DocumentErrorText(error));
+}
+
+int LoadDocument(TCurveDocument& doc, const QString& fileName) {
   TIniDocument ini;
-  ini.LoadFile(fileName);  // a missing or unreadable file reads as empty
-  LoadDocument(doc, ini);
+  const int error = ReadDocumentFile(fileName, ini);
+  if (error == 0) LoadDocument(doc, ini);
+  return error;
 }
 
 void LoadDocument(TCurveDocument& doc, const TIniDocument& ini) {

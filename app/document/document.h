@@ -22,20 +22,27 @@ int ReadDocumentFile(const QString& fileName, TIniDocument& ini);
 
 // The reason for such a failure, in French ("fichier ou dossier
 // introuvable", "n'est pas un document KWO", "fichier trop grand : plus de
-// 1 Mo", ...).
+// 64 Mo", ...).
 QString DocumentErrorText(int error);
 
-// Reads fileName into doc. A missing or unreadable file, or one that is no
-// regular file (never waited on), loads as an empty document (slots emptied,
-// grid none, colours on, bold off; bounds and graduations kept). Bad formulas show their error box through SetFormula.
-// Does not repaint; the caller refreshes the view.
-void LoadDocument(TCurveDocument& doc, const QString& fileName);
+// The warning of a document that is not opened:
+// "Impossible d'ouvrir « fileName » : reason." with DocumentErrorText(error).
+QString CannotOpenText(const QString& fileName, int error);
 
-// The same from a document already read (empty when its file could not be).
+// Reads fileName into doc when it is a KWO document (ReadDocumentFile);
+// otherwise doc stays as it was. Returns ReadDocumentFile's result. Bad
+// formulas show their error box through SetFormula. Does not repaint; the
+// caller refreshes the view.
+int LoadDocument(TCurveDocument& doc, const QString& fileName);
+
+// A document already read: slots, grid and options from ini (an empty ini
+// gives empty slots, grid none, colours on, bold off), bounds and
+// graduations kept where ini has none.
 void LoadDocument(TCurveDocument& doc, const TIniDocument& ini);
 
-// Writes doc into fileName, keeping every line of an existing file
-// that the document does not write. Only a regular file that may be written
+// Writes doc into fileName, keeping every line of an existing file that the
+// document does not write: the formula of each slot with a handle is
+// written, the key of every other slot removed, so that it loads empty. Only a regular file that may be written
 // is replaced (or a new one made), as a whole: on failure the old file stays
 // intact, "Ne peut écrire dans <fileName>" and on a second line the reason
 // ("Permission refusée.") are shown through doc.ShowMessage and false is

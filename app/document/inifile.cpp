@@ -131,6 +131,14 @@ int32_t TIniDocument::ReadInteger(const std::string& section, const std::string&
   return (ParseHex(text, value) || ParseDecimal(text, value)) ? value : defaultValue;
 }
 
+void TIniDocument::Remove(const std::string& section, const std::string& key) {
+  const std::size_t header = FindSection(section);
+  if (header == npos) return;
+  for (std::size_t line = FindKey(header, key); line != npos; line = FindKey(header, key)) {
+    Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(line));
+  }
+}
+
 void TIniDocument::Write(const std::string& section, const std::string& key,
                          const std::string& value) {
   const std::string text = key + "=" + value;

@@ -11,7 +11,8 @@
 //
 // Writing a key replaces the text of that key's line, or inserts the key after
 // the last non-blank line of its section, or appends the section and the key
-// at the end. Every other line, line ends included, stays byte for byte. New
+// at the end. Removing a key takes its lines out. Every other line, line ends
+// included, stays byte for byte. New
 // lines take the line end of the text's first line (CRLF for a new text).
 #ifndef KWO_APP_DOCUMENT_INIFILE_H_
 #define KWO_APP_DOCUMENT_INIFILE_H_
@@ -27,9 +28,9 @@ class TIniDocument {
  public:
   // The longest value that Read returns; longer values are cut.
   static constexpr std::size_t kMaxValue = 255;
-  // The largest file that LoadFile reads. Documents take a few hundred bytes;
-  // held line by line, a file of blank lines takes some 70 times its size.
-  static constexpr qint64 kMaxFileSize = qint64(1) << 20;
+  // The largest file that LoadFile reads: far beyond any document (they take
+  // a few hundred bytes), it stops a device or a runaway file.
+  static constexpr qint64 kMaxFileSize = qint64(64) << 20;
 
   TIniDocument() = default;
   explicit TIniDocument(const std::string& bytes);
@@ -58,6 +59,10 @@ class TIniDocument {
 
   // Sets key in section to value. key and value hold no line end.
   void Write(const std::string& section, const std::string& key, const std::string& value);
+
+  // Removes every line of key in section (the first section of that name,
+  // the one that is read); every other line stays.
+  void Remove(const std::string& section, const std::string& key);
 
   // The whole text, ready to be written to a file.
   std::string Bytes() const;

@@ -103,9 +103,16 @@ class TValueDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent), TCurveDocument(kWindowWidth, kWindowHeight) {
+TFormKwo::TFormKwo(QWidget* parent)
+    : QMainWindow(parent),
+      TCurveDocument(kWindowWidth, kWindowHeight),
+      History([this](const TDocumentState& state) {
+        SetState(state);
+        RefreshView();
+      }) {
   setObjectName("FormKwo");
-  setWindowTitle("KWO");
+  UpdateTitle();
+  connect(&History.Stack, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
   setMinimumSize(kMinimumSize, kMinimumSize);
   setAcceptDrops(true);
   ShowMessage = [this](const QString& caption, const QString& text) { ShowMessageBox(caption, text); };
@@ -118,6 +125,7 @@ TFormKwo::TFormKwo(QWidget* parent) : QMainWindow(parent), TCurveDocument(kWindo
   layout()->activate();
   AlignClient();
   Graph->Resize(ToPixel(PaintBox->width()), ToPixel(PaintBox->height()));
+  History.Reset(State());
 }
 
 TInputForm& TFormKwo::EnsureInputForm() {
@@ -128,10 +136,18 @@ TInputForm& TFormKwo::EnsureInputForm() {
 TConfigDial& TFormKwo::EnsureConfigDial() {
   if (!ConfigDial) {
     ConfigDial = new TConfigDial(this);
-    // The check boxes change the options at once: Cancel does not undo a tick.
-    connect(ConfigDial->Couleurs, &QCheckBox::toggled, this, [this](bool on) { SetColorOption(on); });
-    connect(ConfigDial->TraitGras, &QCheckBox::toggled, this, [this](bool on) { SetBoldOption(on); });
-    connect(ConfigDial->Legende, &QCheckBox::toggled, this, [this](bool on) { SetLegendOption(on); });
+    // The check boxes change the options at once: Cancel does not undo a
+    // tick, Annuler in the menu does.
+    auto tick = [this](void (TCurveDocument::*set)(bool), bool on) {
+      (this->*set)(on);
+      RecordChange();
+    };
+    connect(ConfigDial->Couleurs, &QCheckBox::toggled, this,
+            [tick](bool on) { tick(&TCurveDocument::SetColorOption, on); });
+    connect(ConfigDial->TraitGras, &QCheckBox::toggled, this,
+            [tick](bool on) { tick(&TCurveDocument::SetBoldOption, on); });
+    connect(ConfigDial->Legende, &QCheckBox::toggled, this,
+            [tick](bool on) { tick(&TCurveDocument::SetLegendOption, on); });
   }
   return *ConfigDial;
 }
@@ -167,14 +183,18 @@ void TFormKwo::CreateMenu() {
   };
   const QKeySequence none;
 
+  // Quitter comes last, after a separator, as on every desktop.
   Fichier = add_menu("Fichier", "&Fichier");
   Ouvrir = AddItem(Fichier, "Ouvrir", "&Ouvrir...", none, &TFormKwo::OuvrirClick);
   Sauversous = AddItem(Fichier, "Sauversous", "&Sauver sous...", none, &TFormKwo::SauversousClick);
-  N4 = add_separator(Fichier, "N4");
-  Quitter = AddItem(Fichier, "Quitter", "&Quitter", none, &TFormKwo::QuitterClick);
-  N5 = add_separator(Fichier, "N5");
+  CreateFileItems();
   Exporterimage = AddItem(Fichier, "Exporterimage", "&Exporter l'image...", none, &TFormKwo::ExporterimageClick);
   Imprimer = AddItem(Fichier, "Imprimer", "&Imprimer...", QKeySequence::Print, &TFormKwo::ImprimerClick);
+  N4 = add_separator(Fichier, "N4");
+  Quitter = AddItem(Fichier, "Quitter", "&Quitter", none, &TFormKwo::QuitterClick);
+
+  Edition = add_menu("Edition", QString::fromUtf8("&Édition"));
+  CreateEditMenu();
 
   Menu = add_menu("Menu", "&Courbes");
   Tracer = AddItem(Menu, "Tracer", QString::fromUtf8("&Définir..."), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -198,7 +218,6 @@ void TFormKwo::CreateMenu() {
   Aide = AddItem(N2, "Aide", "&Aide...", QKeySequence(Qt::Key_F1), &TFormKwo::AideClick);
 
   AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), &TFormKwo::OuvrirClick);
-  AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &TFormKwo::SauversousClick);
   AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &TFormKwo::QuitterClick);
   AddSecondShortcut(QKeySequence(Qt::CTRL | Qt::Key_C), &TFormKwo::CopierClick);
   // Ctrl and the "=" key that carries "+" on many keyboards.
@@ -338,8 +357,9 @@ void TFormKwo::PlaceMouseLabel(QPoint pointer) {
   LabelSouris->move(std::clamp(at.x() - LabelSouris->width(), 0, room_x), std::clamp(at.y(), 0, room_y));
 }
 
-void TFormKwo::ViewChanged(bool rescaled) {
+void TFormKwo::ViewChanged(bool rescaled, TStepRun run) {
   if (rescaled) Graph->AdaptSteps();
+  RecordChange(run);
   RefreshView();
 }
 
@@ -368,7 +388,7 @@ void TFormKwo::PaintBoxMouseWheel(QWheelEvent* event) {
   if (!Graph) return;
   const int notches = WheelNotches.Take(event->angleDelta().y());
   const QPointF at = event->position();
-  if (notches != 0 && ZoomAbout(*Graph, at.x(), at.y(), notches)) ViewChanged(true);
+  if (notches != 0 && ZoomAbout(*Graph, at.x(), at.y(), notches)) ViewChanged(true, TStepRun::Wheel);
 }
 
 bool TFormKwo::FormKeyDown(int key) {
@@ -385,7 +405,7 @@ bool TFormKwo::FormKeyDown(int key) {
   // A shift beyond the Real48 range leaves the view where it is.
   if (AddReal(x1, shift_x) && AddReal(x2, shift_x) && AddReal(y1, shift_y) && AddReal(y2, shift_y) &&
       SetView(*Graph, {x1, x2, y1, y2})) {
-    ViewChanged(false);
+    ViewChanged(false, TStepRun::ArrowKeys);
   }
   return true;
 }
@@ -508,29 +528,6 @@ void TFormKwo::ChangeModeClick() {
 
 // ---- commands
 
-void TFormKwo::LoadDocumentFile(const QString& fileName) {
-  LoadDocument(*this, fileName);
-  RefreshView();
-}
-
-void TFormKwo::OuvrirClick() {
-  QFileDialog dialog(this, "Ouvrir un fichier");
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({"Fichier kwo (*.kwo)", "Tout fichier (*)"});
-  dialog.setDefaultSuffix("kwo");
-  if (dialog.exec() == QDialog::Accepted) LoadDocumentFile(SystemFileName(dialog.selectedFiles().value(0)));
-}
-
-void TFormKwo::SauversousClick() {
-  QFileDialog dialog(this, "Sauver dans un fichier");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter("Fichier kwo (*.kwo)");
-  dialog.setDefaultSuffix("kwo");
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (dialog.exec() == QDialog::Accepted) SaveDocument(*this, SystemFileName(dialog.selectedFiles().value(0)));
-}
-
 void TFormKwo::QuitterClick() { close(); }
 
 // The file type chosen in the dialog gives its suffix to a name without one.
@@ -572,6 +569,7 @@ void TFormKwo::TracerClick() {
   if (dialog.exec() == QDialog::Accepted && Graph) {
     for (int i = 1; i <= 4; ++i) SetFormula(ToCp1252(dialog.InputFonc[i]->text()), i);
     ClearUnusedColumns();
+    RecordChange();
   }
   RefreshView();
 }
@@ -605,6 +603,7 @@ void TFormKwo::ConfigurerClick() {
   if (dialog.exec() != QDialog::Accepted) return;
   dialog.ApplyConfigDialog(*Graph, settings, screen()->geometry().size());
   DocumentBounds = Graph->Bounds();
+  RecordChange();
   TakeSettings(settings);
   RefreshView();
 }
@@ -619,11 +618,11 @@ void TFormKwo::CopierClick() {
 }
 
 void TFormKwo::ZoomAvantClick() {
-  if (Graph && ZoomAbout(*Graph, Graph->Width / 2.0, Graph->Height / 2.0, 1)) ViewChanged(true);
+  if (Graph && ZoomAbout(*Graph, Graph->Width / 2.0, Graph->Height / 2.0, 1)) ViewChanged(true, TStepRun::KeyboardZoom);
 }
 
 void TFormKwo::ZoomArriereClick() {
-  if (Graph && ZoomAbout(*Graph, Graph->Width / 2.0, Graph->Height / 2.0, -1)) ViewChanged(true);
+  if (Graph && ZoomAbout(*Graph, Graph->Width / 2.0, Graph->Height / 2.0, -1)) ViewChanged(true, TStepRun::KeyboardZoom);
 }
 
 void TFormKwo::VueDocumentClick() {

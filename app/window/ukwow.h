@@ -3,7 +3,9 @@
 // mode), carries the menu of every command, shows the world coordinates under
 // the mouse while the left button is held, pans with the arrow keys and opens
 // documents dropped on it. It is the program's curve document, whose graph
-// object and engine handles it owns.
+// object and engine handles it owns, with its file (the title shows its name
+// and a mark for unsaved changes), its steps of undo and redo and the list of
+// recent documents.
 #ifndef KWO_APP_WINDOW_UKWOW_H_
 #define KWO_APP_WINDOW_UKWOW_H_
 
@@ -18,6 +20,8 @@
 #include "arith/real48.h"
 #include "document/curvedocument.h"
 #include "window/viewgestures.h"
+#include "window/recent.h"
+#include "window/undo.h"
 #include "window/zoom.h"
 
 class QAction;
@@ -44,8 +48,36 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   // Table mode: x of the first row, and the step (0 = the x graduation).
   arith::Real48 TableStep, TableStart;
 
-  // LoadDocument, then the view refreshed (open command, dropped file).
-  void LoadDocumentFile(const QString& fileName);
+  // Opens fileName when it is a KWO document, after the question about
+  // unsaved changes; the view is refreshed, the history forgotten and the
+  // file becomes the current one and the first recent document. Otherwise
+  // a warning says why and the document stays as it was. False when
+  // nothing was opened (also when the question was cancelled).
+  bool LoadDocumentFile(const QString& fileName);
+
+  // Every change of the document is recorded through one of these, so that
+  // it can be undone (window/undo.h): ChangeDocument applies a new state,
+  // records the step and refreshes the view; RecordChange records a change
+  // already made in place (from the state last recorded), and leaves the
+  // painting to the caller. Steps of the same run (run other than
+  // TStepRun::None) that follow each other closely are one step.
+  void ChangeDocument(const TDocumentState& state, TStepRun run = TStepRun::None);
+  void RecordChange(TStepRun run = TStepRun::None);
+  // The document now is that of fileName, as read from it: the history
+  // starts afresh, the title shows it, and it is the first recent document.
+  void DocumentOpened(const QString& fileName);
+
+  // The current document's file ("" when there is none), shown in the title
+  // as "name.kwo - KWO" ("KWO" alone without one).
+  QString DocumentFile() const { return windowFilePath(); }
+  void SetDocumentFile(const QString& fileName);
+  // When there are unsaved changes, asks "Enregistrer les modifications
+  // de « name » ?": true to go on (saved, or not to be), false to keep
+  // everything as it is (cancelled, or the save failed).
+  bool MaySaveChanges();
+
+  TDocumentHistory History;
+  TRecentDocuments RecentDocuments;
   // Repaints the curves at once, or recomputes the table.
   void RefreshView();
   // Recomputes every value row (nothing while Graph is absent).
@@ -63,9 +95,12 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   // needed (null until then).
   QTableWidget* StringGrid = nullptr;
   QLabel* LabelSouris = nullptr;
-  QMenu *Fichier = nullptr, *Menu = nullptr, *Affichage = nullptr, *N2 = nullptr;
+  QMenu *Fichier = nullptr, *Edition = nullptr, *Menu = nullptr, *Affichage = nullptr, *N2 = nullptr;
   QAction *Ouvrir = nullptr, *Sauversous = nullptr, *N4 = nullptr, *Quitter = nullptr;
-  QAction *N5 = nullptr, *Exporterimage = nullptr, *Imprimer = nullptr;
+  QAction *Exporterimage = nullptr, *Imprimer = nullptr;
+  QAction *Nouveau = nullptr, *Sauver = nullptr, *Annuler = nullptr, *Retablir = nullptr;
+  // "Documents récents": one item a document, made when the menu opens.
+  QMenu* Recents = nullptr;
   QAction *Tracer = nullptr, *Configurer = nullptr, *Copier = nullptr, *N1 = nullptr, *ChangeMode = nullptr;
   QAction *ZoomAvant = nullptr, *ZoomArriere = nullptr, *VueDocument = nullptr;
   QAction *Apropos = nullptr, *Aide = nullptr;
@@ -76,6 +111,10 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
  public slots:
   void OuvrirClick();
   void SauversousClick();
+  // Saves to the current file, or as "Sauver sous..." when there is none.
+  void SauverClick();
+  // The program's start state, without a file, after the question.
+  void NouveauClick();
   void QuitterClick();
   // The paint box's picture to a PNG, SVG or PDF file named in a save dialog.
   void ExporterimageClick();
@@ -95,6 +134,8 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Asks about unsaved changes first; Annuler keeps the window.
+  void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -102,6 +143,14 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
 
  private:
   void CreateMenu();
+  void CreateFileItems();
+  void CreateEditMenu();
+  void FillRecentMenu();
+  void OpenRecent(const QString& fileName);
+  // The save of "Sauver" and "Sauver sous..."; false when not saved.
+  bool SaveAs();
+  bool SaveTo(const QString& fileName);
+  void UpdateTitle();
   void CreateClientArea();
   void CreateStringGrid();
   void CreateMouseLabel();
@@ -126,8 +175,9 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   // the client area as close to the pointer as it fits.
   void PlaceMouseLabel(QPoint pointer);
   // After a change of the view that is not a choice of step: the steps
-  // follow a new scale (a zoom), and the view is refreshed.
-  void ViewChanged(bool rescaled);
+  // follow a new scale (a zoom), the change is recorded as a step of run,
+  // and the view is refreshed.
+  void ViewChanged(bool rescaled, TStepRun run = TStepRun::None);
   // The arrow keys move the bounds by one graduation; false for other keys,
   // which are not consumed.
   bool FormKeyDown(int key);

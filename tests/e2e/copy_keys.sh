@@ -18,7 +18,7 @@ printf '[kwo]\r\ny1=2*X\r\nxgrad=1\r\nygrad=1\r\n' >"$doc"
 "$kwo" "$doc" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-window KWO >/dev/null
+window "$main_title" >/dev/null
 
 printf '0\t0\t\r\n1\t2\t\r\n2\t4\t\r\n' >"$out/expected.txt"
 for key in ctrl+c ctrl+Insert; do

@@ -17,7 +17,7 @@ rm -f "$shot"
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-window KWO >/dev/null
+window "$main_title" >/dev/null
 xdotool key ctrl+d
 window "Fonctions à tracer" >/dev/null
 xdotool type --delay 30 'SIN(X)*4'

@@ -20,7 +20,14 @@ if [ "${e2e_args[2]:-}" != "--inside" ]; then
   mkdir -p "${e2e_args[1]}"
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "${e2e_args[0]}" "${e2e_args[1]}" --inside
 fi
+# The program keeps its recent documents in the user's configuration: the
+# test's go to its work folder.
+export XDG_CONFIG_HOME="${e2e_args[1]}/config"
 unset e2e_args
+
+# The main window's title: "KWO", or "name.kwo - KWO", with a "*" for
+# unsaved changes (a pattern for window and visible).
+main_title='(.+ - )?KWO\*?'
 
 # Ids of the visible windows titled exactly $1. A window that vanishes while
 # xdotool looks at it (a dialog building its parts) fails that one look only.
@@ -63,7 +70,7 @@ fail() {
 # the focus again.
 closed() {
   gone "$1" || fail "window \"$1\" still open"
-  window KWO >/dev/null
+  window "$main_title" >/dev/null
 }
 
 # Runs a command until it succeeds, for at most 5 seconds: the program works

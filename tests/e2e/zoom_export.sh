@@ -30,7 +30,7 @@ printf '[kwo]\r\ny1=SIN(X)*4\r\ny2=X/2\r\nxmin=-8\r\nxmax=8\r\nymin=-8\r\nymax=8
 "$kwo" "$doc" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-main=$(window KWO)
+main=$(window "$main_title")
 
 echo "1. \"Exporter l'image...\": the file name typed into the dialog; the PNG as --export-png writes it."
 xdotool key alt+f e

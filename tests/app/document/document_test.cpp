@@ -112,22 +112,40 @@ TEST_F(DocumentTest, LoadsASavedDocumentBack) {
 }
 
 TEST_F(DocumentTest, SaveKeepsForeignLinesAndKeysItDoesNotWrite) {
-  // Another document's y2, a comment, another program's section, LF ends.
+  // A comment, another program's section, a key of no slot, LF ends.
   form.Graph->Xgrad = R(0.5);
   form.Graph->Ygrad = R(2);
   const std::string before =
-      "; notes de cours\n[autre]\nclef = valeur \n\n[KWO]\ny2=COS(X)\nXMIN=0\nextra=1\n\n[fin]\nz=1\n";
+      "; notes de cours\n[autre]\nclef = valeur \n\n[KWO]\nXMIN=0\nextra=1\n\n[fin]\nz=1\n";
   const QString path = WriteFile("doc.kwo", before);
   form.SetFormula("X*X", 1);
   ASSERT_TRUE(SaveDocument(form, path));
   EXPECT_EQ(Content(path),
-            "; notes de cours\n[autre]\nclef = valeur \n\n[KWO]\ny2=COS(X)\nxmin=-8\nextra=1\n"
+            "; notes de cours\n[autre]\nclef = valeur \n\n[KWO]\nxmin=-8\nextra=1\n"
             "y1=X*X\nxmax=8\nymin=-8\nymax=8\nxgrad=0.5\nygrad=2\npoints=0\nquadrillage=0\n"
             "couleurs=1\ntrait gras=0\n\n[fin]\nz=1\n");
-  form.SetFormula("", 1);
+}
+
+// An older document's formulas of the slots now empty (or rejected) leave
+// the file, every copy of them, and so load empty; the lines around stay.
+TEST_F(DocumentTest, SaveRemovesTheFormulasOfEmptySlots) {
+  const std::string e = "\r\n";
+  const QString path = WriteFile("doc.kwo", "; Y2 et Y3" + e + "[kwo]" + e + "y1=SIN(X)" + e + "y2=X" + e + "Y3=COS(X)" +
+                                                e + "; fin" + e + "y3 = TAN(X)" + e + "[autre]" + e + "y3=1" + e);
   LoadDocument(form, path);
-  EXPECT_EQ(form.FormulaTexts[2], "COS(X)");
-  EXPECT_NE(form.FormulaHandles[2], 0);
+  ASSERT_NE(form.FormulaHandles[3], 0);
+  form.SetFormula("", 3);
+  form.SetFormula("X+", 2);  // rejected
+  ASSERT_TRUE(SaveDocument(form, path));
+  const std::string saved = Content(path);
+  EXPECT_EQ(saved.substr(0, saved.find("xmin")), "; Y2 et Y3" + e + "[kwo]" + e + "y1=SIN(X)" + e + "; fin" + e);
+  EXPECT_NE(saved.find("[autre]" + e + "y3=1" + e), std::string::npos) << saved;
+  LoadDocument(form, path);
+  EXPECT_NE(form.FormulaHandles[1], 0);
+  for (int slot : {2, 3, 4}) {
+    EXPECT_EQ(form.FormulaTexts[slot], "") << slot;
+    EXPECT_EQ(form.FormulaHandles[slot], 0) << slot;
+  }
 }
 
 TEST_F(DocumentTest, GridStyleFromPointsAndQuadrillage) {
@@ -284,32 +302,38 @@ TEST_F(DocumentTest, LfAndCrlfFilesLoadAlike) {
   }
 }
 
-TEST_F(DocumentTest, MissingFileLoadsAsEmptyDocument) {
+// What cannot be opened as a document leaves the document as it was; the
+// warning names the file and the reason.
+TEST_F(DocumentTest, WhatIsNoDocumentLeavesTheDocumentAsItWas) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kwo"));
+  const QString files[] = {Path("absent.kwo"), WriteFile("image.png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"),
+                           WriteFile("empty.kwo", ""), Path("folder.kwo")};
   form.SetFormula("X", 1);
   form.Graph->Options = 5;
-  form.Graph->Xgrad = R(2);
+  form.Graph->SetBounds(R(-1), R(1), R(-2), R(2));
   form.SetColorOption(false);
-  form.SetBoldOption(true);
-  LoadDocument(form, Path("absent.kwo"));
-  EXPECT_EQ(form.FormulaHandles[1], 0);
-  EXPECT_EQ(form.FormulaTexts[1], "");
-  EXPECT_EQ(form.Graph->Options, 1);
-  EXPECT_EQ(form.Graph->Xmin, R(-8));
-  EXPECT_EQ(form.Graph->Xgrad, R(2));
-  EXPECT_TRUE(form.ColorOption());
-  EXPECT_FALSE(form.BoldOption());
+  const TDocumentState before = form.State();
+  for (const QString& file : files) {
+    EXPECT_NE(LoadDocument(form, file), 0) << file.toStdString();
+    EXPECT_TRUE(form.State() == before) << file.toStdString();
+    EXPECT_NE(form.FormulaHandles[1], 0) << file.toStdString();
+  }
+  EXPECT_EQ(LoadDocument(form, Path("absent.kwo")), ENOENT);
   EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(CannotOpenText("image.png", kNotKwoDocument),
+            QString::fromUtf8("Impossible d'ouvrir « image.png » : n'est pas un document KWO."));
 }
 
 // Why a file cannot be opened as a document: each reason as a user meets it.
 TEST_F(DocumentTest, ReadDocumentFileSaysWhy) {
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.kwo"));
-  const std::string large(size_t(TIniDocument::kMaxFileSize) + 1, '\n');
+  // One blank line: held line by line, a file of blank lines takes far more.
+  const std::string large(size_t(TIniDocument::kMaxFileSize) + 1, ' ');
   const QString denied = WriteFile("denied.kwo", kSavedDocument);
   const struct { QString file; const char* reason; } cases[] = {
       {Path("absent.kwo"), "fichier ou dossier introuvable"},
       {Path("folder.kwo"), "n'est pas un fichier ordinaire"},
-      {WriteFile("large.kwo", "[kwo]\n" + large), "fichier trop grand : plus de 1 Mo"},
+      {WriteFile("large.kwo", "[kwo]\n" + large), "fichier trop grand : plus de 64 Mo"},
       {WriteFile("picture.png", "\x89PNG\r\n\x1a\n[kwo"), "n'est pas un document KWO"},
       {WriteFile("empty.kwo", ""), "n'est pas un document KWO"},
       {WriteFile("other.ini", "[autre]\ny1=X\n"), "n'est pas un document KWO"},
@@ -382,14 +406,14 @@ TEST_F(DocumentTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(Files(), QStringList{"doc.kwo"});
 }
 
-// A FIFO, socket, folder or device loads as a file that cannot be read, at
-// once (the FIFO is never waited on), and is not saved over.
-TEST_F(DocumentTest, NoRegularFileLoadsEmptyAndIsNotSavedOver) {
+// A FIFO, socket, folder or device is a file that cannot be read, at once
+// (the FIFO is never waited on): the document stays. It is not saved over.
+TEST_F(DocumentTest, NoRegularFileIsNotOpenedNorSavedOver) {
   for (const QString& node : special_files::Make(QDir(dir.path()), ".kwo")) {
     const std::string name = node.toStdString();
     form.SetFormula("X", 1);
-    EXPECT_FALSE(special_files::WaitedOn(node, [&] { LoadDocument(form, node); })) << name;
-    EXPECT_EQ(form.FormulaHandles[1], 0) << name;
+    EXPECT_FALSE(special_files::WaitedOn(node, [&] { EXPECT_NE(LoadDocument(form, node), 0); })) << name;
+    EXPECT_NE(form.FormulaHandles[1], 0) << name;
     EXPECT_TRUE(messages.isEmpty()) << name;
     form.SetFormula("X", 1);
     const auto before = special_files::Identity(node);

@@ -156,14 +156,15 @@ TEST_F(IniFileTest, FileWithAByteOrderMarkLoadsItsKeysAndKeepsTheMark) {
   EXPECT_EQ(Content(path), "\xEF\xBB\xBF[kwo]\r\ny1=X\r\nxmin=-2\r\n");
 }
 
-// A larger file is no document; held line by line it would take gigabytes.
+// A larger file is a device or a runaway file, not a document. The filling is
+// one blank line: held line by line, a file of blank lines takes far more.
 TEST_F(IniFileTest, FileLargerThanTheLimitLoadsEmpty) {
   const std::string head = "[kwo]\r\ny1=X\r\n";
   for (const qint64 size : {TIniDocument::kMaxFileSize, TIniDocument::kMaxFileSize + 1}) {
     QFile file(Path("big.kwo"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(head.data(), static_cast<qint64>(head.size()));
-    file.write(QByteArray(size - static_cast<qint64>(head.size()), '\n'));
+    file.write(QByteArray(size - static_cast<qint64>(head.size()), ' '));
     file.close();
     TIniDocument ini;
     EXPECT_EQ(ini.LoadFile(Path("big.kwo")), size == TIniDocument::kMaxFileSize) << size;

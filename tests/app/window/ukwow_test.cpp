@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -72,9 +73,12 @@ TEST_F(MainWindowTest, MenuHasTheCommandsInOrderWithTheirShortcuts) {
     std::vector<Item> items;
   } menus[] = {
       {form.Fichier, "Fichier", "&Fichier",
-       {{"Ouvrir", "&Ouvrir...", {}}, {"Sauversous", "&Sauver sous...", {}}, {"N4", "", {}},
-        {"Quitter", "&Quitter", {}}, {"N5", "", {}}, {"Exporterimage", "&Exporter l'image...", {}},
-        {"Imprimer", "&Imprimer...", QKeySequence("Ctrl+P")}}},
+       {{"Ouvrir", "&Ouvrir...", {}}, {"Sauversous", "&Sauver sous...", {}},
+        {"Nouveau", "&Nouveau", QKeySequence("Ctrl+N")}, {"Sauver", "Sa&uver", QKeySequence("Ctrl+S")},
+        {"Recents", "Documents &récents", {}}, {"Exporterimage", "&Exporter l'image...", {}},
+        {"Imprimer", "&Imprimer...", QKeySequence("Ctrl+P")}, {"N4", "", {}}, {"Quitter", "&Quitter", {}}}},
+      {form.Edition, "Edition", "&Édition",
+       {{"Annuler", "&Annuler", QKeySequence("Ctrl+Z")}, {"Retablir", "&Rétablir", QKeySequence("Ctrl+Shift+Z")}}},
       {form.Menu, "Menu", "&Courbes",
        {{"Tracer", "&Définir...", QKeySequence("Ctrl+D")},
         {"Configurer", "Con&figurer...", QKeySequence("Ctrl+F")},
@@ -88,7 +92,7 @@ TEST_F(MainWindowTest, MenuHasTheCommandsInOrderWithTheirShortcuts) {
        {{"Apropos", "A &propos...", QKeySequence("Ctrl+F1")}, {"Aide", "&Aide...", QKeySequence("F1")}}},
   };
   QList<QAction*> bar = form.menuBar()->actions();
-  ASSERT_EQ(bar.size(), 4);
+  ASSERT_EQ(bar.size(), static_cast<qsizetype>(std::size(menus)));
   for (size_t m = 0; m < std::size(menus); ++m) {
     SCOPED_TRACE(menus[m].name);
     EXPECT_EQ(bar[m]->menu(), menus[m].menu);
@@ -109,7 +113,7 @@ TEST_F(MainWindowTest, MenuHasTheCommandsInOrderWithTheirShortcuts) {
 
 // The graph is white; the window around it keeps the theme's colours.
 TEST_F(MainWindowTest, StartsTitledKwoInCurveModeWithAWhiteGraph) {
-  EXPECT_EQ(form.windowTitle(), "KWO");
+  EXPECT_EQ(form.windowHandle()->title(), "KWO");
   EXPECT_EQ(form.objectName(), "FormKwo");
   EXPECT_EQ(form.menuBar()->objectName(), "MainMenu");
   EXPECT_FALSE(form.testAttribute(Qt::WA_SetPalette));

@@ -44,7 +44,7 @@ printf '[kwo]\r\ny1=X\375/4\r\ny2=SIN(X)\r\nxmin=-8\r\nxmax=8\r\nymin=-8\r\nymax
 "$kwo" "$doc" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-main=$(window KWO)
+main=$(window "$main_title")
 
 echo "1. The document is drawn: Y1 in dark blue, Y2 in dark red."
 eventually shows_curves "$out/start.png" || fail "no curves Y1 and Y2 on $out/start.png"
