@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenuBar>
 #include <QStringList>
 #include <QTest>
@@ -61,6 +65,18 @@ class FormTest : public testing::Test {
   TFormKwo form;
   QStringList messages;
 };
+
+// Sends a drop of `paths` to the window, entering it first as a real drag does.
+inline void Drop(QWidget& form, const QStringList& paths) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &drop);
+}
 
 inline void PrintTo(const QColor& colour, std::ostream* os) {
   *os << "rgb(" << colour.red() << "," << colour.green() << "," << colour.blue() << ")";

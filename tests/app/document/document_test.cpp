@@ -465,17 +465,6 @@ TEST_F(DocumentTest, ExamplesLoadWithoutErrors) {
   EXPECT_EQ(form.FormulaTexts[1], "X\xB2-2X");  // stored as X, 0xFD in code page 850
 }
 
-// Sends a drop of `paths` to the window, entering it first as a real drag does.
-void Drop(TFormKwo& form, const QStringList& paths) {
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
-  data.setUrls(urls);
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&form, &enter);
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&form, &drop);
-}
 
 // Counts the paint box's paintings.
 class PaintCounter : public QObject {
