@@ -182,7 +182,7 @@ TEST_F(FileCommandsTest, TheQuestionComesBeforeChangesAreLost) {
       EXPECT_EQ(command.done(form), answer.goes_on);
       EXPECT_EQ(Content(path).find("y1=X*X") != std::string::npos, answer.saved);
       if (!answer.goes_on) EXPECT_TRUE(form.isVisible() && form.FormulaTexts[1] == "X*X");
-      form.History.Clear();
+      form.History.Reset(form.State());
     }
   }
 }
