@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "arith/real48.h"
 #include "canvas.h"
@@ -34,6 +35,14 @@ enum TTraceState : uint8_t { tsLifted = 0, tsInside = 1, tsOutside = 2 };
 // The world rectangle that a graph shows.
 struct TViewBounds {
   Real48 Xmin, Xmax, Ymin, Ymax;
+};
+
+// One line of the legend: its text (Windows-1252), the colour number it is
+// written in, and the curve it names (passed to EvalPoint).
+struct TLegendLine {
+  std::string Text;
+  int16_t Color = 0;
+  int16_t Handle = 0;
 };
 
 class TGraph {
@@ -104,6 +113,12 @@ class TGraph {
   // each crossing of its edge. Stops when t no longer increases, and after
   // at most 4 * (Width + Height) + 16 samples.
   void Trace(TCanvas& canvas, int16_t handle, Real48 x_from, Real48 x_to, Real48 step);
+  // The legend: one line a curve in a framed box on the background, in the
+  // corner where it covers the fewest of the curves' samples and of the axes
+  // with their labels (top right first, then top left, bottom right, bottom
+  // left). Lines too wide for the surface are cut with "...". Nothing for no
+  // lines, or a surface too small for the box.
+  void DrawLegend(TCanvas& canvas, const std::vector<TLegendLine>& lines);
   // Whether a world point lies in the window, edges included.
   bool InBounds(Real48 x, Real48 y) const;
 

@@ -1,6 +1,9 @@
 // The curve document in memory: its graph, formula slots and settings.
 #include "document/curvedocument.h"
 
+#include <string>
+#include <vector>
+
 #include "canvas.h"
 #include "document/cp1252.h"
 #include "document/engine.h"
@@ -76,4 +79,16 @@ void TCurveDocument::Draw(graph::TCanvas& canvas) {
     Graph->TraceFormula(canvas, FormulaHandles[i]);
   }
   canvas.SetPenWidth(1);
+  DrawLegend(canvas);
+}
+
+void TCurveDocument::DrawLegend(graph::TCanvas& canvas) {
+  if (!Legend) return;
+  std::vector<graph::TLegendLine> lines;
+  for (int i = 1; i <= 4; ++i) {
+    if (FormulaHandles[i] == 0) continue;
+    lines.push_back({"Y" + std::to_string(i) + " = " + FormulaTexts[i], int16_t(Colors ? CurveColours[i] : 0),
+                     FormulaHandles[i]});
+  }
+  Graph->DrawLegend(canvas, lines);
 }

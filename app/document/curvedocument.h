@@ -64,9 +64,13 @@ class TCurveDocument {
   // blanks their columns (a document alone shows none).
   virtual void ClearUnusedColumns() {}
 
-  // The background, axes and grid, then each slot's curve with the options,
-  // on canvas (the graph's Width x Height).
+  // The background, axes and grid, then each slot's curve with the options
+  // and the legend, on canvas (the graph's Width x Height).
   void Draw(graph::TCanvas& canvas);
+  // With the legend option, "Y1 = SIN(X)" and so on for each slot with a
+  // curve, in the curve's colour (black without colours, or in the graph's
+  // black-and-white picture).
+  void DrawLegend(graph::TCanvas& canvas);
 
   // Shows a message (caption, text); the owner decides how.
   std::function<void(const QString& caption, const QString& text)> ShowMessage;

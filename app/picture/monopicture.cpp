@@ -14,6 +14,7 @@ void DrawMono(TCurveDocument& doc, graph::TCanvas& canvas) {
   for (int slot = 1; slot <= 4; ++slot) {
     if (doc.FormulaHandles[slot] != 0) graph.TraceFormula(canvas, doc.FormulaHandles[slot]);
   }
+  doc.DrawLegend(canvas);
   graph.ColorOn = colorOn;
 }
 

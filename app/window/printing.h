@@ -2,6 +2,8 @@
 #ifndef KWO_APP_WINDOW_PRINTING_H_
 #define KWO_APP_WINDOW_PRINTING_H_
 
+#include <QString>
+
 class QPrinter;
 class TCurveDocument;
 
@@ -9,10 +11,15 @@ class TCurveDocument;
 // colour option says.
 void PreparePrinter(const TCurveDocument& doc, QPrinter& printer);
 
-// Draws doc's picture on one page of printer, as large as the page's
-// printable area allows with its proportions kept, centred on it. False,
-// with nothing printed, when the printer cannot start (a PDF file that
-// cannot be written, for instance).
-bool PrintPicture(TCurveDocument& doc, QPrinter& printer);
+// The name a page shows for the document of fileName: its file's name, or
+// "Document sans nom".
+QString PrintedName(const QString& fileName);
+
+// Draws on one page of printer the document's name at the top, its
+// formulas at the bottom ("Y1 = SIN(X)", in the curves' colours), and doc's
+// picture between, as large as the room left allows with its proportions
+// kept, centred in it. False, with nothing printed, when the printer cannot
+// start (a PDF file that cannot be written, for instance).
+bool PrintPicture(TCurveDocument& doc, QPrinter& printer, const QString& fileName);
 
 #endif  // KWO_APP_WINDOW_PRINTING_H_

@@ -558,7 +558,7 @@ void TFormKwo::ImprimerClick() {
   QPrinter printer(QPrinter::HighResolution);
   PreparePrinter(*this, printer);
   QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted && !PrintPicture(*this, printer)) {
+  if (dialog.exec() == QDialog::Accepted && !PrintPicture(*this, printer, windowFilePath())) {
     ShowMessage("KWO", "Impossible d'imprimer l'image.");
   }
 }

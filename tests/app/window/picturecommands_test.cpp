@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
@@ -209,7 +210,27 @@ class PrintTest : public PictureCommandsTest {
   }
 };
 
-TEST_F(PrintTest, PageShowsThePictureFittedAndCentredInColourOrGreys) {
+// The rows of the longest run of dark pixels in the columns x - 2 .. x + 2.
+std::pair<int, int> LongestDarkRun(const QImage& image, int x) {
+  std::pair<int, int> best{0, -1};
+  for (int column = x - 2; column <= x + 2; ++column) {
+    for (int y = 0, start = 0; y <= image.height(); ++y) {
+      if (y < image.height() && Dark(image.pixelColor(column, y))) continue;
+      if (y - 1 - start > best.second - best.first) best = {start, y - 1};
+      start = y + 1;
+    }
+  }
+  return best;
+}
+
+QString PdfText(const QString& pdf) {
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  text.waitForFinished();
+  return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+TEST_F(PrintTest, PageShowsTheNameThePictureFittedAndTheFormulasInColourOrGreys) {
   form.SetFormula("X*X*X*1000", 3);
   for (bool colour : {true, false}) {
     SCOPED_TRACE(colour ? "colours" : "black and white");
@@ -218,29 +239,42 @@ TEST_F(PrintTest, PageShowsThePictureFittedAndCentredInColourOrGreys) {
     ToPdf(printer, "page.pdf");
     PreparePrinter(form, printer);
     EXPECT_EQ(printer.colorMode(), colour ? QPrinter::Color : QPrinter::GrayScale);
-    ASSERT_TRUE(PrintPicture(form, printer));
+    ASSERT_TRUE(PrintPicture(form, printer, "/un/dossier/courbes.kwo"));
 
-    // At 50 dots per inch, the axes span the picture, which takes the
-    // printable area's whole width and is centred on it; nothing of the
-    // third curve, far beyond the frame, is drawn outside it.
+    const QString text = PdfText(Path("page.pdf")).simplified();
+    EXPECT_TRUE(text.contains(QRegularExpression("^courbes\\.kwo .*Y1 = SIN\\(X\\)\\*4 Y3 = X\\*X\\*X\\*1000$")))
+        << text.toStdString();
+
+    // At 50 dots per inch, the picture takes the printable area's whole
+    // width: its vertical axis, in the middle, is 0.8 of it long; the name
+    // lies above it, the formulas below; nothing of the third curve, far
+    // beyond the frame, is drawn outside it.
     const QImage page = RenderPdf(Path("page.pdf"), 50);
     ASSERT_FALSE(page.isNull());
     const QRectF inches = printer.pageLayout().paintRect(QPageLayout::Inch);
     const QRectF area(inches.topLeft() * 50, inches.size() * 50);
-    const QRectF fitted(area.left(), area.center().y() - area.width() * 0.4, area.width(), area.width() * 0.8);
     const QRect drawn = DarkBounds(page);
-    EXPECT_NEAR(drawn.left(), fitted.left(), 2);
-    EXPECT_NEAR(drawn.right(), fitted.right(), 2);
-    EXPECT_NEAR(drawn.top(), fitted.top(), 2);
-    EXPECT_NEAR(drawn.bottom(), fitted.bottom(), 2);
+    EXPECT_NEAR(drawn.left(), area.left(), 2);
+    EXPECT_NEAR(drawn.right(), area.right(), 2);
+    const auto [top, bottom] = LongestDarkRun(page, int(area.center().x()));
+    EXPECT_NEAR(bottom - top, area.width() * 0.8, 3);
+    EXPECT_LT(drawn.top(), top - 3) << "the name above the picture";
+    EXPECT_GT(drawn.bottom(), bottom + 3) << "the formulas below it";
+    EXPECT_GE(drawn.top(), area.top() - 1);
+    EXPECT_LE(drawn.bottom(), area.bottom() + 1);
     EXPECT_EQ(Count(page, kDarkBlue) > 0, colour);
   }
+}
+
+TEST(PrintedNameTest, TheFilesNameOrNone) {
+  EXPECT_EQ(PrintedName("/un/dossier/courbes.kwo"), "courbes.kwo");
+  EXPECT_EQ(PrintedName(""), "Document sans nom");
 }
 
 TEST_F(PrintTest, AFileThatCannotBeWrittenPrintsNothing) {
   QPrinter printer;
   ToPdf(printer, "missing folder/page.pdf");
-  EXPECT_FALSE(PrintPicture(form, printer));
+  EXPECT_FALSE(PrintPicture(form, printer, QString()));
 }
 
 TEST_F(PrintTest, PrintDialogPrintsToAPdfFileWithoutAPrinter) {
