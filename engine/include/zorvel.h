@@ -143,6 +143,14 @@ ZORVEL_EXPORT void EVALSERIED(FormulaHandle handle, const uint8_t *name, size_t 
    the boundary's short strings. A conversion by truncation differs from the
    exact one in half of random doubles. */
 
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L)
+#define ZORVEL_INLINE static inline
+#elif defined(__GNUC__)
+#define ZORVEL_INLINE static __inline__ /* C89 */
+#else
+#define ZORVEL_INLINE static
+#endif
+
 /* What a conversion reports. */
 typedef enum ZorvelStatus {
   ZORVEL_OK = 0,
@@ -156,7 +164,7 @@ typedef enum ZorvelStatus {
 /* The Real48 nearest to x, ties away from zero, as the engine rounds its own
    results; a rounded magnitude below 2^-128 gives zero, as it does there.
    On ZORVEL_OVERFLOW or ZORVEL_NOT_A_NUMBER *out is left as it was. */
-static inline ZorvelStatus zorvel_real48_from_double(double x, Real48 *out) {
+ZORVEL_INLINE ZorvelStatus zorvel_real48_from_double(double x, Real48 *out) {
   const uint64_t sign = (uint64_t)1 << 63, dropped = ((uint64_t)1 << 13) - 1;
   uint64_t bits, magnitude, storage = 0;
   memcpy(&bits, &x, sizeof bits);
@@ -175,7 +183,7 @@ static inline ZorvelStatus zorvel_real48_from_double(double x, Real48 *out) {
 }
 
 /* The value of a Real48 (exponent byte 0: zero); exact, every Real48 is a double. */
-static inline double zorvel_real48_to_double(Real48 r) {
+ZORVEL_INLINE double zorvel_real48_to_double(Real48 r) {
   uint64_t storage = r.w[0] | (uint64_t)r.w[1] << 16 | (uint64_t)r.w[2] << 32, bits;
   double x;
   if ((storage & 0xFF) == 0) return 0.0;
@@ -188,7 +196,7 @@ static inline double zorvel_real48_to_double(Real48 r) {
 /* The Unicode character of a Windows-1252 byte. The five bytes that
    Windows-1252 leaves unassigned (81, 8D, 8F, 90, 9D) stand for the control
    characters of the same number, as web browsers read them. */
-static inline uint32_t zorvel_cp1252_character(uint8_t byte) {
+ZORVEL_INLINE uint32_t zorvel_cp1252_character(uint8_t byte) {
   static const uint16_t high[32] = {
       0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  /* 80..87 */
       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  /* 88..8F */
@@ -199,7 +207,7 @@ static inline uint32_t zorvel_cp1252_character(uint8_t byte) {
 }
 
 /* The Windows-1252 byte of a Unicode character, or -1 when it has none. */
-static inline int zorvel_cp1252_byte(uint32_t character) {
+ZORVEL_INLINE int zorvel_cp1252_byte(uint32_t character) {
   int byte;
   if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return (int)character;
   for (byte = 0x80; byte <= 0x9F; ++byte) {
@@ -212,7 +220,7 @@ static inline int zorvel_cp1252_byte(uint32_t character) {
    returns its length in bytes (1 to 4); 0 when the bytes there are not UTF-8
    (a stray continuation byte, a cut sequence, an overlong form, a surrogate,
    a value above 10FFFF). Reads no further than a NUL. */
-static inline size_t zorvel_utf8_decode(const char *utf8, uint32_t *character) {
+ZORVEL_INLINE size_t zorvel_utf8_decode(const char *utf8, uint32_t *character) {
   static const uint32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
   uint8_t lead = (uint8_t)utf8[0];
   size_t length = lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 0;
@@ -233,7 +241,7 @@ static inline size_t zorvel_utf8_decode(const char *utf8, uint32_t *character) {
    offset of the first byte not taken: the start of the bytes that are not
    UTF-8, of the character that Windows-1252 lacks, or of the 256th
    character; text then holds the characters before it. */
-static inline ZorvelStatus zorvel_text_from_utf8(const char *utf8, uint8_t text[256], size_t *stop) {
+ZORVEL_INLINE ZorvelStatus zorvel_text_from_utf8(const char *utf8, uint8_t text[256], size_t *stop) {
   size_t at = 0, length = 0;
   uint32_t character = 0;
   int byte = 0;
@@ -258,7 +266,7 @@ static inline ZorvelStatus zorvel_text_from_utf8(const char *utf8, uint8_t text[
 #define ZORVEL_UTF8_SIZE 766
 
 /* A short string (an engine's text) as a UTF-8 C string; returns its length without the NUL. */
-static inline size_t zorvel_text_to_utf8(const uint8_t *text, char utf8[ZORVEL_UTF8_SIZE]) {
+ZORVEL_INLINE size_t zorvel_text_to_utf8(const uint8_t *text, char utf8[ZORVEL_UTF8_SIZE]) {
   size_t at = 0;
   int i;
   for (i = 1; i <= text[0]; ++i) {
