@@ -31,12 +31,7 @@ class TSeriesEngine {
     zorvel::lanes::UsePath(kPath);
     const std::vector<Real48>& xs = SweepX();
     zorvel::EvaluateSeries(
-        formula_, "X", xs.size(), xs.data(), ys_.data(), failed_.data(),
-        [](Real48 x, Real48* value) -> int16_t {
-          *value = x;
-          return arith::rcNone;
-        },
-        [](Real48 y) { return y; });
+        formula_, "X", xs.size(), xs.data(), ys_.data(), failed_.data(), zorvel::CopyIn, zorvel::CopyOut);
     for (size_t i = 0; i < xs.size(); ++i) ys[i] = THandValue{ys_[i], failed_[i] != 0};
   }
 

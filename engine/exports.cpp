@@ -145,42 +145,58 @@ int WEP(int /*exit_type*/) { return 1; }
 
 namespace {
 
-// The series' checks of its arguments, then the series itself, each x read
-// in by in (which gives the sample's failure code, 0 when it has a value)
-// and each result written out by out.
+// The series' checks of its arguments, then the series itself, its blocks
+// read in and written out by in and out (series.h).
 template <typename Value, typename In, typename Out>
 void EvaluateSeries(FormulaHandle handle, const uint8_t* name, size_t count, const Value* xs, Value* ys,
                     ZBool* failed, In in, Out out) noexcept {
   if (count == 0 || xs == nullptr || ys == nullptr || failed == nullptr) return;
   zorvel::TFormula* formula = zorvel::FindFormula(handle);
   if (formula == nullptr || name == nullptr) {
-    std::fill(ys, ys + count, out(arith::Real48()));
+    std::fill(ys, ys + count, Value{});
     std::fill(failed, failed + count, ZBool{1});
     return;
   }
   zorvel::EvaluateSeries(*formula, TextOf(name).substr(0, zorvel::kNameLength), count, xs, ys, failed, in, out);
 }
 
-int16_t InwardInto(Real48 x, arith::Real48* value) {
-  *value = Inward(x);
-  return arith::rcNone;
+double* Doubles(arith::Real48* values) { return reinterpret_cast<double*>(values); }
+
+// The boundary's words, by the path's vector conversions as far as they go.
+void ReadWords(const Real48* xs, zorvel::TSamples& samples) {
+  zorvel::lanes::TDecoder decode = zorvel::lanes::Decoder();
+  size_t done = decode != nullptr ? decode(xs[0].w, Doubles(samples.X), samples.Count) : 0;
+  for (size_t i = done; i < samples.Count; ++i) samples.X[i] = Inward(xs[i]);
 }
 
-// x narrowed; NaN, the infinities and the values beyond range overflow.
-int16_t NarrowedInto(double x, arith::Real48* value) {
-  return arith::TFastNarrowing::Narrow(x, value) == arith::Narrowing::kOk ? arith::rcNone : arith::rcOverflow;
+void WriteWords(const zorvel::TSamples& samples, Real48* ys) {
+  zorvel::lanes::TEncoder encode = zorvel::lanes::Encoder();
+  size_t done = encode != nullptr ? encode(reinterpret_cast<const double*>(samples.Y), ys[0].w, samples.Count) : 0;
+  for (size_t i = done; i < samples.Count; ++i) ys[i] = Outward(samples.Y[i]);
 }
 
-double Widened(arith::Real48 value) { return value.ToDouble(); }
+// Each x narrowed; NaN, the infinities and the values beyond range overflow.
+void ReadDoubles(const double* xs, zorvel::TSamples& samples) {
+  for (size_t i = 0; i < samples.Count; ++i) {
+    if (arith::TFastNarrowing::Narrow(xs[i], &samples.X[i]) != arith::Narrowing::kOk) {
+      samples.Error[i] = arith::rcOverflow;
+      samples.Failing |= uint64_t{1} << i;
+    }
+  }
+}
+
+void WriteDoubles(const zorvel::TSamples& samples, double* ys) {
+  for (size_t i = 0; i < samples.Count; ++i) ys[i] = samples.Y[i].ToDouble();
+}
 
 }  // namespace
 
 void EVALSERIE(FormulaHandle handle, const uint8_t* name, size_t count, const Real48* xs, Real48* ys,
                ZBool* failed) {
-  EvaluateSeries(handle, name, count, xs, ys, failed, InwardInto, Outward);
+  EvaluateSeries(handle, name, count, xs, ys, failed, ReadWords, WriteWords);
 }
 
 void EVALSERIED(FormulaHandle handle, const uint8_t* name, size_t count, const double* xs, double* ys,
                 ZBool* failed) {
-  EvaluateSeries(handle, name, count, xs, ys, failed, NarrowedInto, Widened);
+  EvaluateSeries(handle, name, count, xs, ys, failed, ReadDoubles, WriteDoubles);
 }

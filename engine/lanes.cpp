@@ -44,7 +44,7 @@ TPath Fastest() {
 
 // Chosen by a static initializer, which may run before libgcc's own has
 // read the processor's features: hence __builtin_cpu_init above.
-TKernel Current = KernelOf(Fastest());
+TPath Current = Fastest();
 
 }  // namespace
 
@@ -56,9 +56,23 @@ std::vector<TPath> SupportedPaths() {
   return paths;
 }
 
-TKernel Kernel() { return Current; }
+TKernel Kernel() { return KernelOf(Current); }
 
-void UsePath(TPath path) { Current = KernelOf(path); }
+void UsePath(TPath path) { Current = path; }
+
+TDecoder Decoder() {
+#if defined(__x86_64__)
+  if (Current == TPath::kAvx2 || Current == TPath::kAvx512) return Avx2Decode;
+#endif
+  return nullptr;
+}
+
+TEncoder Encoder() {
+#if defined(__x86_64__)
+  if (Current == TPath::kAvx2 || Current == TPath::kAvx512) return Avx2Encode;
+#endif
+  return nullptr;
+}
 
 const char* PathName(TPath path) {
   switch (path) {

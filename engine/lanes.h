@@ -50,6 +50,12 @@ constexpr bool HasVectorForm(TOpcode code, bool degrees) {
 // whose r[i] is then anything.
 using TKernel = uint64_t (*)(TOpcode code, int exponent, const double* a, const double* b, double* r, size_t count);
 
+// The boundary's form of count values (at most kLanes; three little-endian
+// words each, real48.h) to the doubles that hold them, and back: those of a
+// first part, whose length is returned, the rest left to the caller.
+using TDecoder = size_t (*)(const uint16_t* words, double* values, size_t count);
+using TEncoder = size_t (*)(const double* values, uint16_t* words, size_t count);
+
 // The forms for one instruction set; no kernel is the scalar form alone.
 enum class TPath : uint8_t { kScalar, kAvx2, kAvx512, kNeon };
 
@@ -62,10 +68,16 @@ TKernel Kernel();
 // tests and the benchmarks, which compare them.
 void UsePath(TPath path);
 const char* PathName(TPath path);
+// The conversions of the path in use; null for none.
+TDecoder Decoder();
+TEncoder Encoder();
 
 #if defined(__x86_64__)
 uint64_t Avx2Kernel(TOpcode code, int exponent, const double* a, const double* b, double* r, size_t count);
 uint64_t Avx512Kernel(TOpcode code, int exponent, const double* a, const double* b, double* r, size_t count);
+// AVX2's, also AVX-512's.
+size_t Avx2Decode(const uint16_t* words, double* values, size_t count);
+size_t Avx2Encode(const double* values, uint16_t* words, size_t count);
 #elif defined(__aarch64__)
 uint64_t NeonKernel(TOpcode code, int exponent, const double* a, const double* b, double* r, size_t count);
 #endif

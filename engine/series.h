@@ -14,9 +14,11 @@
 
 namespace zorvel {
 
-// For each i in turn, what TFormula::EvaluateSamples gives sample i:
-// in(xs[i], &x) gives its failure code (0 when x is its value), ys[i] :=
-// out(its result) and failed[i] := 1 when it failed, else 0. ys may be xs.
+// For each i in turn, what TFormula::EvaluateSamples gives sample i, in
+// blocks: in(xs + start, samples) reads the block's values (samples.Count
+// of them) into samples, with those that have none in samples.Failing;
+// out(samples, ys + start) writes its results; failed[i] := 1 when sample i
+// failed, else 0. ys may be xs.
 template <typename In, typename Out, typename Value>
 void EvaluateSeries(TFormula& formula, std::string_view name, size_t count, const Value* xs, Value* ys,
                     uint8_t* failed, In in, Out out) noexcept {
@@ -24,17 +26,15 @@ void EvaluateSeries(TFormula& formula, std::string_view name, size_t count, cons
   for (size_t start = 0; start < count; start += samples.Count) {
     samples.Count = std::min(count - start, lanes::kLanes);
     samples.Failing = 0;
-    for (size_t i = 0; i < samples.Count; ++i) {
-      int16_t code = in(xs[start + i], &samples.X[i]);
-      if (code != 0) {
-        samples.Error[i] = code;
-        samples.Failing |= uint64_t{1} << i;
-      }
-    }
+    in(xs + start, samples);
     formula.EvaluateSamples(name, samples, failed + start, start + samples.Count == count);
-    for (size_t i = 0; i < samples.Count; ++i) ys[start + i] = out(samples.Y[i]);
+    out(samples, ys + start);
   }
 }
+
+// The in and out of EvaluateSeries for the engine's own Real48 values.
+inline void CopyIn(const Real48* xs, TSamples& samples) { std::copy(xs, xs + samples.Count, samples.X); }
+inline void CopyOut(const TSamples& samples, Real48* ys) { std::copy(samples.Y, samples.Y + samples.Count, ys); }
 
 }  // namespace zorvel
 

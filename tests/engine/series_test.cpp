@@ -228,12 +228,7 @@ class SeriesTest : public ::testing::Test {
     std::vector<Real48> ys(xs.size());
     std::vector<uint8_t> failed(xs.size());
     EvaluateSeries(
-        formula, setup.name, xs.size(), xs.data(), ys.data(), failed.data(),
-        [](Real48 x, Real48* value) -> int16_t {
-          *value = x;
-          return arith::rcNone;
-        },
-        [](Real48 y) { return y; });
+        formula, setup.name, xs.size(), xs.data(), ys.data(), failed.data(), CopyIn, CopyOut);
     return Finish(formula, setup, ys, failed);
   }
 
@@ -381,6 +376,38 @@ TEST(LanesTest, VectorFormsGiveWhatTheScalarPrimitivesGive) {
     }
   }
   CalcError = arith::rcNone;
+  lanes::UsePath(lanes::SupportedPaths().back());
+}
+
+// The vector conversions of the boundary's words give what Real48's own do,
+// for the part they take, and write nothing beyond it.
+TEST(LanesTest, WordsConvertAsReal48Does) {
+  TValueMaker maker(9);
+  for (TPath path : lanes::SupportedPaths()) {
+    lanes::UsePath(path);
+    lanes::TDecoder decode = lanes::Decoder();
+    lanes::TEncoder encode = lanes::Encoder();
+    if (decode == nullptr || encode == nullptr) continue;
+    for (size_t count = 0; count <= lanes::kLanes; ++count) {
+      std::vector<Real48> values(count);
+      for (Real48& v : values) v = maker.Any();
+      std::vector<uint16_t> words(3 * count + 3, 0x7777), expected(3 * count + 3, 0x7777);
+      for (size_t i = 0; i < count; ++i) values[i].ToWords(&expected[3 * i]);
+      size_t encoded = encode(reinterpret_cast<const double*>(values.data()), words.data(), count);
+      ASSERT_LE(encoded, count);
+      ASSERT_GE(encoded + 3, count) << lanes::PathName(path);
+      for (size_t i = 3 * encoded; i < words.size(); ++i) expected[i] = 0x7777;  // left to the caller
+      ASSERT_EQ(words, expected) << lanes::PathName(path) << " " << count;
+      std::vector<Real48> decoded(count + 1, R(7));
+      for (size_t i = 0; i < count; ++i) values[i].ToWords(&words[3 * i]);
+      size_t done = decode(words.data(), reinterpret_cast<double*>(decoded.data()), count);
+      ASSERT_EQ(done, encoded);
+      for (size_t i = 0; i < done; ++i) {
+        ASSERT_EQ(BitsOf(decoded[i]), BitsOf(Real48::FromWords(&words[3 * i]))) << lanes::PathName(path);
+      }
+      for (size_t i = done; i <= count; ++i) ASSERT_EQ(BitsOf(decoded[i]), BitsOf(R(7)));
+    }
+  }
   lanes::UsePath(lanes::SupportedPaths().back());
 }
 
