@@ -22,6 +22,7 @@ namespace {
 // A picture needs fonts and painting, not widgets; Qt's options (a
 // -platform) are the window's.
 int Export(char** argv, const TStartOptions& options) {
+  if (!HasRoomToStartExport(false)) return 1;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   QGuiApplication app(argc, argv);
@@ -32,6 +33,7 @@ int Export(char** argv, const TStartOptions& options) {
 // The window's library lies at KWO_WINDOW_LIBRARY from the program's folder,
 // in the build tree as once installed.
 int RunWindow(int& argc, char** argv, const TStartOptions& options) {
+  if (!options.ExportFile.isEmpty() && !HasRoomToStartExport(true)) return 1;
   const QDir folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir();
   const QString path = QDir::cleanPath(folder.filePath(QStringLiteral(KWO_WINDOW_LIBRARY)));
   void* library = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);

@@ -23,6 +23,14 @@ void* AllocateLarge(std::size_t bytes) {
   return memory;
 }
 
+bool HasRoom(std::size_t bytes) {
+  // Address space alone, never touched: the limit counts it, the memory is not used.
+  void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) return false;
+  munmap(room, bytes);
+  return true;
+}
+
 QImage NewLargePicture(QSize size, QImage::Format format) {
   if (size.isEmpty()) return QImage();
   // Scanlines of whole 32-bit words, as QImage makes its own.

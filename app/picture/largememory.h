@@ -20,4 +20,10 @@ void* AllocateLarge(std::size_t bytes);
 // is short or the size is empty.
 QImage NewLargePicture(QSize size, QImage::Format format = QImage::Format_RGB32);
 
+// Whether `bytes` more of address space can be had now: false when a limit
+// of the process's memory (ulimit -v) leaves less. Qt and fontconfig end the
+// process when an allocation fails deep inside them (QtGui unwinds no
+// exception), so what they will need is asked for before they start.
+bool HasRoom(std::size_t bytes);
+
 #endif  // KWO_APP_PICTURE_LARGEMEMORY_H_

@@ -19,6 +19,7 @@
 #include "canvas.h"
 #include "document/curvedocument.h"
 #include "document/filereplace.h"
+#include "picture/largememory.h"
 #include "picture/monopicture.h"
 #include "picture/paintercanvas.h"
 #include "picture/pngfile.h"
@@ -108,6 +109,9 @@ class TRecordingCanvas : public graph::TCanvas {
     }
   }
 
+  // How many calls are kept.
+  std::size_t Size() const { return Calls.size(); }
+
   // The colours that the calls paint with, in the order of their first use.
   const std::vector<graph::TColor>& Colours() const { return Used; }
 
@@ -183,6 +187,24 @@ QByteArray PngBytes(TCurveDocument& doc, int scale, bool mono) {
   return png.Finish();
 }
 
+// What Qt's vector engines take beyond the process's size at their start,
+// measured with `ulimit -v` and doubled: a fixed part (the PDF engine's
+// fonts, some 33 MB) and a part per drawing call (the SVG text is kept in
+// UTF-16, then written out whole at the end: some 800 bytes a call; the PDF
+// stream some 70).
+struct TVectorNeed {
+  std::size_t Fixed, PerCall;
+};
+constexpr TVectorNeed kSvgNeed{std::size_t(2) << 20, 1600};
+constexpr TVectorNeed kPdfNeed{std::size_t(66) << 20, 160};
+
+// Whether memory is left for drawing doc through a vector engine.
+bool HasRoomToDraw(TCurveDocument& doc, bool mono, const TVectorNeed& need) {
+  TRecordingCanvas recording;
+  DrawDocument(doc, recording, mono);
+  return HasRoom(need.Fixed + need.PerCall * recording.Size());
+}
+
 // False when the painter could not draw on device.
 bool DrawOn(QPaintDevice& device, TCurveDocument& doc, bool mono) {
   QPainter painter;
@@ -196,6 +218,7 @@ bool DrawOn(QPaintDevice& device, TCurveDocument& doc, bool mono) {
 
 // Points as the unit, one per pixel of the graph.
 QByteArray SvgBytes(TCurveDocument& doc, bool mono) {
+  if (!HasRoomToDraw(doc, mono, kSvgNeed)) return QByteArray();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -209,6 +232,7 @@ QByteArray SvgBytes(TCurveDocument& doc, bool mono) {
 }
 
 QByteArray PdfBytes(TCurveDocument& doc, bool mono) {
+  if (!HasRoomToDraw(doc, mono, kPdfNeed)) return QByteArray();
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

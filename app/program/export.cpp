@@ -13,6 +13,7 @@
 #include "document/inifile.h"
 #include "graph.h"
 #include "picture/fontconfiguration.h"
+#include "picture/largememory.h"
 #include "picture/paintercanvas.h"
 #include "picture/picturefile.h"
 
@@ -62,6 +63,15 @@ bool ExportDocument(const TStartOptions& options, bool fresh, QString& error, bo
 }
 
 }  // namespace
+
+bool HasRoomToStartExport(bool window) {
+  // Measured from main to the first drawing, and doubled: 1.2 MB, and 10 MB
+  // with the window's library.
+  const std::size_t need = std::size_t(window ? 20 : 4) << 20;
+  if (HasRoom(need)) return true;
+  PrintError(PictureMemoryError());
+  return false;
+}
 
 int ExportPicture(const TStartOptions& options, bool fresh) {
   QString error;

@@ -14,6 +14,11 @@
 // has used fonts yet (LoadFontConfiguration).
 int ExportPicture(const TStartOptions& options, bool fresh = false);
 
+// Whether memory is left to start Qt and fontconfig for a picture (with the
+// window's library and widgets: `window`); false after printing the memory
+// error. Their start ends the process when an allocation fails in it.
+bool HasRoomToStartExport(bool window);
+
 // ExportPicture, then the end of the process with its status, without the
 // teardown of Qt and of the libraries (the sanitizer builds return it).
 int ExportAndEnd(const TStartOptions& options, bool fresh);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <iostream>
 
 #include "document/document.h"
 #include "formfixture.h"
@@ -515,41 +516,66 @@ TEST_F(ExportTest, WriteFailureOnStandardOutputIsReported) {
                   .contains(QString::fromUtf8("impossible d'écrire l'image sur la sortie standard : ")));
 }
 
-// Under any limit of its memory that lets it start, a large picture is
-// either written or refused as a memory shortage (never an abort): the limit
-// is raised from the least that a picture of one pixel needs, through the
-// allocations of the picture, its drawing and its encoding.
-TEST_F(ExportTest, MemoryShortageIsReportedAtAnyLimit) {
+// Under any limit of its memory that lets it start, every export is either
+// written or refused as a memory shortage, never an abort or a crash: the
+// limit rises in steps of 1 MB from the least with which the program starts
+// (its libraries loaded, "kwo --version" answered) until the picture is
+// written three times in a row, through the start of Qt and fontconfig and
+// the allocations of the picture, its drawing and its encoding.
+struct SweepCase {
+  const char* Kind;
+  const char* Size;  // empty: the window's
+};
+
+class MemorySweepTest : public ExportTest, public testing::WithParamInterface<SweepCase> {};
+
+TEST_P(MemorySweepTest, ShortageIsReportedAtAnyLimit) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
 #endif
-  const QString example = Example("quatre-courbes.kwo");
-  auto starts = [&](rlim_t limit) { return Kwo({"--export-png", Output(), "--size", "1x1", example}, limit).status == 0; };
   constexpr rlim_t kMegabyte = 1 << 20;
-  rlim_t low = 16 * kMegabyte, high = rlim_t(8) << 30;  // fails, works
-  ASSERT_TRUE(starts(high));
-  while (high - low > kMegabyte) {
-    const rlim_t middle = low + (high - low) / 2;
-    (starts(middle) ? high : low) = middle;
+  auto starts = [&](rlim_t limit) { return Kwo({"--version"}, limit).status == 0; };
+  rlim_t low = 16 * kMegabyte, start = rlim_t(8) << 30;  // fails, works
+  ASSERT_TRUE(starts(start));
+  while (start - low > kMegabyte) {
+    const rlim_t middle = low + (start - low) / 2;
+    (starts(middle) ? start : low) = middle;
   }
-  // Right at the least limit, Qt's own start (its plugins, its threads'
-  // stacks) fails now and then, before any picture: from a limit that
-  // starts it three times in a row, what fails is the picture's.
-  while (!(starts(high) && starts(high) && starts(high))) high += kMegabyte;
-  int short_of_memory = 0, written = 0;
-  for (rlim_t limit = high + kMegabyte; limit <= high + 40 * kMegabyte; limit += kMegabyte) {
-    const Run run = Kwo({"--export-png", Output(), "--size", "8192x8192", example}, limit);
+  const SweepCase sweep = GetParam();
+  const QString output = Output(QStringLiteral("picture.%1").arg(sweep.Kind).toUtf8().constData());
+  QStringList arguments = {QStringLiteral("--export-%1").arg(sweep.Kind), output, Example("quatre-courbes.kwo")};
+  if (*sweep.Size) arguments << "--size" << sweep.Size;
+  int refused = 0, written_in_a_row = 0;
+  rlim_t limit = start;
+  for (; written_in_a_row < 3 && limit < start + 400 * kMegabyte; limit += kMegabyte) {
+    const Run run = Kwo(arguments, limit);
     SCOPED_TRACE(testing::Message() << "limit " << (limit >> 20) << " MB: " << run.errors.toStdString());
     if (run.status == 0) {
-      ++written;
+      ++written_in_a_row;
+      EXPECT_GT(QFileInfo(output).size(), 0);
       continue;
     }
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.errors.contains(QString::fromUtf8("mémoire insuffisante pour l'image.")));
-    ++short_of_memory;
+    EXPECT_EQ(written_in_a_row, 0) << "written, then refused with more memory";
+    ASSERT_EQ(run.status, 1);
+    EXPECT_TRUE(run.errors.contains(QString::fromUtf8("kwo : mémoire insuffisante pour l'image.")));
+    ++refused;
   }
-  EXPECT_GT(short_of_memory, 0);
-  EXPECT_GT(written, 0);
+  EXPECT_EQ(written_in_a_row, 3);
+  EXPECT_GT(refused, 0);
+  std::cout << sweep.Kind << " " << (*sweep.Size ? sweep.Size : "window") << ": starts at " << (start >> 20)
+            << " MB, refused at " << refused << " limits, written from " << ((limit >> 20) - 3) << " MB\n";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QFileInfo(output).fileName()});
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, MemorySweepTest,
+                         testing::Values(SweepCase{"png", "8192x8192"}, SweepCase{"svg", "8192x8192"},
+                                         SweepCase{"pdf", "8192x8192"}, SweepCase{"svg", "300x200"},
+                                         SweepCase{"pdf", "300x200"}, SweepCase{"png", ""}),
+                         [](const testing::TestParamInfo<SweepCase>& info) {
+                           return std::string(info.param.Kind) + "_" +
+                                  (*info.param.Size ? QString(info.param.Size).replace('x', '_').toStdString()
+                                                    : std::string("window"));
+                         });
 
 }  // namespace
