@@ -1,7 +1,10 @@
 #include "formulas.h"
 
+#include <zorvel.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "deferred_by_hand.h"
 
@@ -177,16 +180,10 @@ const std::vector<double>& SweepXDouble() {
 }
 
 std::string Utf8Of(const std::string& cp1252) {
-  std::string out;
-  for (unsigned char c : cp1252) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {  // the formulas use only Latin-1 letters and signs
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  uint8_t text[256] = {static_cast<uint8_t>(cp1252.size())};  // a formula's text holds 255 at most
+  std::memcpy(text + 1, cp1252.data(), text[0]);
+  char utf8[ZORVEL_UTF8_SIZE];
+  return std::string(utf8, zorvel_text_to_utf8(text, utf8));
 }
 
 std::vector<THandValue> ReferenceSweep(const TReferenceFormula& formula) {
