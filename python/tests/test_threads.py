@@ -70,7 +70,7 @@ class ClosedFormulaTest(unittest.TestCase):
 
             thread = threading.Thread(target=evaluate)
             thread.start()
-            while not seen:
+            while not seen and thread.is_alive():
                 pass
             one.close()
             others.append(zorvel.Formula("2+0*X"))  # the slot just freed
