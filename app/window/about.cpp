@@ -67,7 +67,7 @@ QLabel* TAboutBox::NewLabel(const QString& name, const QString& text, bool bold)
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
-  CentreOnScreen(this);
+  CentreOverOwner(this);
   OKButton->setFocus();
   QDialog::showEvent(event);
 }

@@ -19,8 +19,8 @@ class TAboutBox : public QDialog {  // objectName "AboutBox"
   Q_OBJECT
 
  public:
-  // Caption "A propos", client area 298 x 224, centred on the screen at each
-  // showing, with OKButton focused.
+  // Caption "A propos", client area 298 x 224, centred over its owner's
+  // window at each showing, with OKButton focused.
   explicit TAboutBox(QWidget* parent = nullptr);
 
   QFrame* Panel1;

@@ -130,7 +130,6 @@ TConfigDial::TConfigDial(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Configuration"));
   setFont(DialogFont(QStringLiteral("Arial"), 13));
   setFixedSize(426, 239);
-  move(242, 134);
 
   Notebook = new QTabWidget(this);
   Notebook->setObjectName(QStringLiteral("Notebook"));
@@ -305,6 +304,7 @@ QWidget* TConfigDial::FirstField(int page) const {
 }
 
 void TConfigDial::showEvent(QShowEvent* event) {
+  CentreOverOwner(this);
   QDialog::showEvent(event);
   // As when tabbing into it: a field's text comes selected.
   FirstField(Notebook->currentIndex())->setFocus(Qt::TabFocusReason);

@@ -43,8 +43,8 @@ class TConfigDial : public QDialog {  // objectName "ConfigDial"
   Q_OBJECT
 
  public:
-  // Caption "Configuration", client area 426 x 239 at 242, 134 on the
-  // screen; TraitGras unticked and Couleurs ticked.
+  // Caption "Configuration", client area 426 x 239, centred over its
+  // owner's window at each showing; TraitGras unticked, Couleurs ticked.
   explicit TConfigDial(QWidget* parent = nullptr);
 
   // Fills every edit field and the grid style from the state (no radio

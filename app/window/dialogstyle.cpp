@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVariant>
+#include <algorithm>
 
 QFont DialogFont(const QString& family, int pixels, bool bold) {
   QFont font;
@@ -21,6 +22,20 @@ void CentreOnScreen(QWidget* widget) {
   const QSize outer = widget->frameGeometry().size();
   widget->move(screen.x() + (screen.width() - outer.width()) / 2,
                screen.y() + (screen.height() - outer.height()) / 2);
+}
+
+void CentreOverOwner(QWidget* dialog) {
+  const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  if (!owner) {
+    CentreOnScreen(dialog);
+    return;
+  }
+  const QRect screen = owner->screen()->availableGeometry();
+  QRect frame(QPoint(), dialog->frameGeometry().size());
+  frame.moveCenter(owner->frameGeometry().center());
+  const int x = std::clamp(frame.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - frame.width()));
+  const int y = std::clamp(frame.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - frame.height()));
+  dialog->move(x, y);
 }
 
 namespace {

@@ -18,6 +18,10 @@ QFont DialogFont(const QString& family, int pixels, bool bold = false);
 // when the frame is not known yet, before the first showing).
 void CentreOnScreen(QWidget* widget);
 
+// Places a dialog at the centre of its owner's window (the main window), kept
+// on the owner's screen; a dialog without an owner at the centre of its screen.
+void CentreOverOwner(QWidget* dialog);
+
 // The platform's OK and Cancel buttons: captions "OK" and "Annuler" with the
 // standard icons, closing `dialog` with the result Accepted or Rejected. The
 // OK button is the default one.

@@ -7,11 +7,13 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStringList>
+#include <QPalette>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "window/dialogstyle.h"
 
@@ -73,7 +75,28 @@ QString MissingHelpText() {
       .arg(places);
 }
 
+double Luminance(const QColor& colour) {
+  auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
 }  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString HelpStyleSheet(const QPalette& palette) {
+  constexpr double kReadable = 4.5;
+  const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
+  const QColor link = palette.color(QPalette::Link);
+  const QColor heading = ContrastRatio(link, base) >= kReadable ? link : text;
+  const QColor alternate = palette.color(QPalette::AlternateBase);
+  const QColor titles = ContrastRatio(text, alternate) >= kReadable ? alternate : base;
+  return QStringLiteral("h1, h2 { color: %1; } th { background-color: %2; color: %3; }")
+      .arg(heading.name(), titles.name(), text.name());
+}
 
 QString HelpFilePath() {
   for (const QString& candidate : HelpCandidates())
@@ -93,6 +116,7 @@ void ShowHelp(QWidget* parent, const QString& anchor) {
     }
   }
   auto* browser = window->findChild<QTextBrowser*>();
+  browser->document()->setDefaultStyleSheet(HelpStyleSheet(browser->palette()));
   const QString path = HelpFilePath();
   if (path.isEmpty()) {
     browser->setHtml(MissingHelpText());

@@ -75,7 +75,7 @@ TInputForm::TInputForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TInputForm::showEvent(QShowEvent* event) {
-  CentreOnScreen(this);
+  CentreOverOwner(this);
   InputFonc[1]->setFocus();
   InputFonc[1]->selectAll();
   QDialog::showEvent(event);

@@ -15,8 +15,9 @@ class TInputForm : public QDialog {  // objectName "InputForm"
   Q_OBJECT
 
  public:
-  // Caption "Fonctions à tracer", client area 317 x 246, centred on the
-  // screen at each showing, with InputFonc1 focused.
+  // Caption "Fonctions à tracer", client area 317 x 246, centred over its
+  // owner's window (without one, the screen) at each showing, with
+  // InputFonc1 focused.
   explicit TInputForm(QWidget* parent = nullptr);
 
   // Fields [1..4] (InputFonc[0] is null): at most 255 characters, and only

@@ -271,8 +271,9 @@ void TFormKwo::CreateStringGrid() {
   StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
   StringGrid->setTabKeyNavigation(true);
-  // A number too wide for its column keeps its exponent in sight.
-  StringGrid->setTextElideMode(Qt::ElideMiddle);
+  // A number too wide for its column is cut at its end, never in its
+  // middle; its tooltip holds it whole.
+  StringGrid->setTextElideMode(Qt::ElideRight);
   StringGrid->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
   StringGrid->installEventFilter(this);
   StringGrid->hide();
@@ -445,7 +446,9 @@ void TFormKwo::SetCell(int column, int row, const QString& text) {
   if (cell) {
     cell->setText(text);
   } else {
-    StringGrid->setItem(row, column, new QTableWidgetItem(text));
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);  // numbers line up by their ends
+    StringGrid->setItem(row, column, item);
   }
 }
 

@@ -61,7 +61,6 @@ TEST_F(ConfigDialTest, WindowAndNotebook) {
   EXPECT_EQ(Dial.windowTitle(), "Configuration");
   EXPECT_EQ(Dial.size(), QSize(426, 239));
   EXPECT_EQ(Dial.minimumSize(), Dial.maximumSize());
-  EXPECT_EQ(Dial.pos(), QPoint(242, 134));
   EXPECT_EQ(Dial.font().family(), "Arial");
   EXPECT_EQ(Dial.font().pixelSize(), 13);
 

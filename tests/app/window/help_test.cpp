@@ -9,10 +9,15 @@
 #include <QScreen>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QTextBrowser>
 #include <QTest>
 #include <QTextDocument>
 #include <QWidget>
+#include <optional>
+
+#include "darktheme.h"
 
 namespace {
 
@@ -108,6 +113,63 @@ TEST_F(HelpTest, EscapeOrCtrlWCloses) {
     QTest::keySequence(window->findChild<QTextBrowser*>(), key);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
   }
+}
+
+// The colours that the help's headings and table titles are drawn in.
+struct HelpColours {
+  QList<QColor> Headings, TitleTexts, TitleBackgrounds;
+};
+
+// Every piece of text in its colour: a piece without one of its own has the
+// palette's text colour; a cell without a background, the palette's base.
+HelpColours ColoursOf(const QTextDocument& document, const QPalette& palette) {
+  HelpColours colours;
+  auto colour = [](const QBrush& brush, const QColor& otherwise) {
+    return brush.style() == Qt::NoBrush ? otherwise : brush.color();
+  };
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QTextTable* table = QTextCursor(block).currentTable();
+    const bool title = table && table->cellAt(block.position()).row() == 0;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().text().trimmed().isEmpty()) continue;
+      const QColor text = colour(it.fragment().charFormat().foreground(), palette.color(QPalette::Text));
+      if (block.blockFormat().headingLevel() > 0) colours.Headings.append(text);
+      if (title) {
+        colours.TitleTexts.append(text);
+        colours.TitleBackgrounds.append(
+            colour(table->cellAt(block.position()).format().background(), palette.color(QPalette::Base)));
+      }
+    }
+  }
+  return colours;
+}
+
+// Under a dark theme, headings and table titles keep 4.5:1 on what lies
+// behind them (the document's own colours were for a white page).
+TEST_F(HelpTest, HeadingsAndTableTitlesReadUnderLightAndDarkThemes) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    std::optional<DarkTheme> theme;
+    if (dark) theme.emplace();
+    ShowHelp(&Owner, "Main_Index");
+    const auto* browser = HelpWindows().front()->findChild<QTextBrowser*>();
+    const QColor base = browser->palette().color(QPalette::Base);
+    const HelpColours colours = ColoursOf(*browser->document(), browser->palette());
+    ASSERT_GE(colours.Headings.size(), 5);
+    for (const QColor& heading : colours.Headings) EXPECT_GE(ContrastRatio(heading, base), 4.5) << heading.name().toStdString();
+    ASSERT_FALSE(colours.TitleTexts.isEmpty());
+    for (int i = 0; i < colours.TitleTexts.size(); ++i) {
+      EXPECT_GE(ContrastRatio(colours.TitleTexts[i], colours.TitleBackgrounds[i]), 4.5);
+    }
+    qDeleteAll(HelpWindows());
+  }
+}
+
+TEST(HelpColoursTest, ContrastRatiosOfTheGuidelines) {
+  EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21, 1E-9);
+  EXPECT_NEAR(ContrastRatio(Qt::white, Qt::white), 1, 1E-9);
+  EXPECT_NEAR(ContrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+  EXPECT_LT(ContrastRatio(QColor(0x1f, 0x5f, 0xa8), QColor(35, 35, 35)), 4.5) << "the old headings, dark";
 }
 
 class HelpDocumentTest : public testing::Test {

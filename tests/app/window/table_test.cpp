@@ -53,7 +53,7 @@ TEST_F(TableTest, GridHasTheTitleRowAndTwentyReadOnlyValueRows) {
   EXPECT_EQ(grid->rowHeight(0), 18);
   EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
-  EXPECT_EQ(grid->textElideMode(), Qt::ElideMiddle);  // " 4.63...05E-09", not " 4.6390..."
+  EXPECT_EQ(grid->textElideMode(), Qt::ElideRight);
   EXPECT_EQ(grid->currentRow(), 0);
   EXPECT_EQ(grid->currentColumn(), 0);
   QTest::keyClick(grid, Qt::Key_Tab);
@@ -291,6 +291,25 @@ TEST_F(TableTest, ValueCutByItsColumnShowsWholeAsTooltip) {
     EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.tip);
   }
   QToolTip::hideText();
+}
+
+// Every value is right-aligned; one too wide for its column shows its
+// beginning and an ellipsis at its end, never a cut in its middle.
+TEST_F(TableTest, ValuesAreRightAlignedAndCutAtTheirEnd) {
+  form.SetFormula("X*1E11+0.5", 1);
+  SetClientSize(300, 300);
+  ShowTable("1", "1");
+  for (int column : {0, 1}) {
+    QTableWidgetItem* item = form.StringGrid->item(0, column);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter)) << column;
+  }
+  const QModelIndex cut = form.StringGrid->model()->index(0, 1);
+  const QFontMetrics metrics(form.StringGrid->font());
+  const QString shown = metrics.elidedText(Cell(1, 0), form.StringGrid->textElideMode(),
+                                           form.StringGrid->visualRect(cut).width() - 8);
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(Cell(1, 0).startsWith(shown.chopped(1))) << shown.toStdString();
 }
 
 }  // namespace
