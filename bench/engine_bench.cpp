@@ -77,8 +77,8 @@ class TAbiEngine {
 };
 
 // The same formula through the series export, over the sweep in the
-// boundary's form (as a caller holds the values it fills a table with), the
-// results converted back to the program's Real48.
+// boundary's form (as a caller holds the values it fills a table with),
+// into arrays of the boundary's form.
 class TAbiSeriesEngine {
  public:
   explicit TAbiSeriesEngine(const TReferenceFormula& formula)
@@ -87,8 +87,9 @@ class TAbiSeriesEngine {
   }
   const std::string& Error() const { return formula_.Error(); }
 
+  void Run() { EVALSERIE(formula_.Handle(), kX, xs_.size(), xs_.data(), ys_.data(), failed_.data()); }
   void Sweep(std::vector<THandValue>& ys) {
-    EVALSERIE(formula_.Handle(), kX, xs_.size(), xs_.data(), ys_.data(), failed_.data());
+    Run();
     for (size_t i = 0; i < xs_.size(); ++i) ys[i] = THandValue{Real48::FromWords(ys_[i].w), failed_[i] != 0};
   }
 

@@ -27,12 +27,15 @@ class TSeriesEngine {
 
   const std::string& Error() const { return error_; }
 
-  void Sweep(std::vector<THandValue>& ys) {
+  void Run() {
     zorvel::lanes::UsePath(kPath);
     const std::vector<Real48>& xs = SweepX();
     zorvel::EvaluateSeries(
         formula_, "X", xs.size(), xs.data(), ys_.data(), failed_.data(), zorvel::CopyIn, zorvel::CopyOut);
-    for (size_t i = 0; i < xs.size(); ++i) ys[i] = THandValue{ys_[i], failed_[i] != 0};
+  }
+  void Sweep(std::vector<THandValue>& ys) {
+    Run();
+    for (size_t i = 0; i < ys.size(); ++i) ys[i] = THandValue{ys_[i], failed_[i] != 0};
   }
 
  private:

@@ -39,7 +39,8 @@ const TColumn kSeriesRatios[] = {
     {"series_avx512/muparser", "512/mu"}, {"series_neon/muparser", "NEON/mu"},  {"series_scalar/zorvel_tree", "scal/tree"},
 };
 // The vector paths, the fastest last, as the export chooses.
-const char* const kVectorPaths[] = {"series_avx2", "series_avx512", "series_neon"};
+const TColumn kVectorPaths[] = {
+    {"series_avx2", "AVX2 path"}, {"series_avx512", "AVX-512 path"}, {"series_neon", "NEON path"}};
 const TColumn kCompileColumns[] = {{"zorvel", "ZORVEL"}, {"muparser", "muparser"}};
 const TColumn kCompileRatio = {"zorvel/muparser", "ZORVEL/mu"};
 
@@ -307,11 +308,11 @@ std::optional<double> WorstPathological(const TResults& results) {
 // its name.
 std::optional<double> VectorRatio(const TResults& results, std::string* path) {
   std::optional<double> ratio;
-  for (const char* key : kVectorPaths) {
-    std::optional<double> r = Median(results.RatioSpread(std::string("eval/") + key + "/muparser/" + kMean));
+  for (const TColumn& c : kVectorPaths) {
+    std::optional<double> r = Median(results.RatioSpread(std::string("eval/") + c.Key + "/muparser/" + kMean));
     if (!r) continue;
     ratio = r;
-    *path = key;
+    *path = c.Title;
   }
   return ratio;
 }
@@ -322,6 +323,7 @@ void PrintGoals(const TResults& results, std::ostream& out) {
   std::string vector_path = "no vector path";
   std::optional<double> vector_ratio = VectorRatio(results, &vector_path);
   std::optional<double> scalar_ratio = Median(results.RatioSpread("eval/series_scalar/muparser/geometric mean"));
+  std::optional<double> export_ratio = Median(results.RatioSpread("eval/zorvel_series/muparser/geometric mean"));
   std::optional<double> bare_kb = results.Figure("process/kb:bare_offscreen");
   std::optional<double> allowed_kb;
   if (bare_kb) allowed_kb = *bare_kb + kExportPixels * kExportBytesPerPixel / 1024;
@@ -336,11 +338,10 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Pad(gnuplot ? "export <= half of gnuplot's (this run)" : "export <= 37.5 ms (gnuplot not installed)",
              kWideLabel)
       << Verdict(results.Ms("process/export_png"), (gnuplot ? *gnuplot : kGnuplotElsewhereMs) / 2) << '\n'
-      << Pad("series, scalar path / muparser <= 0.6", kWideLabel) << Verdict(scalar_ratio, 0.6) << '\n'
-      << Pad("series, scalar path / muparser <= 0.4 (goal)", kWideLabel) << Verdict(scalar_ratio, 0.4) << '\n'
+      << Pad("series export / muparser <= 0.6", kWideLabel) << Verdict(export_ratio, 0.6) << '\n'
+      << Pad("series export / muparser <= 0.4 (goal)", kWideLabel) << Verdict(export_ratio, 0.4) << '\n'
       << Pad(vector_path + " / muparser <= 0.2 (moonshot)", kWideLabel) << Verdict(vector_ratio, 0.2) << '\n'
-      << Pad("series export / muparser <= 0.6", kWideLabel)
-      << Verdict(Median(results.RatioSpread("eval/zorvel_series/muparser/geometric mean")), 0.6) << '\n'
+      << Pad("scalar path (no vectors) / muparser <= 0.6", kWideLabel) << Verdict(scalar_ratio, 0.6) << '\n'
       << Pad("tree/R48 geometric mean <= 1.25", kWideLabel)
       << Verdict(Median(results.RatioSpread("eval/zorvel_tree/real48/geometric mean")), 1.25) << '\n'
       << Pad("deferred hand-written form measured", kWideLabel)

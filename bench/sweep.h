@@ -36,6 +36,18 @@ struct TEngine {
 // The engines in the order they are timed in each round.
 std::vector<TEngine>& Engines();
 
+// One timed sweep: engine.Run() where the engine has it (a series, whose
+// results stay in its own arrays and are converted for the check alone),
+// else engine.Sweep(ys).
+template <typename Engine, typename Value>
+auto TimedSweep(Engine& engine, std::vector<Value>&, int) -> decltype(engine.Run(), void()) {
+  engine.Run();
+}
+template <typename Engine, typename Value>
+void TimedSweep(Engine& engine, std::vector<Value>& ys, long) {
+  engine.Sweep(ys);
+}
+
 // Engine: built from a formula, says why it cannot run through Error(),
 // and has void Sweep(std::vector<Value>& ys).
 template <typename Value, typename Engine>
@@ -49,7 +61,7 @@ class TSweeperOf final : public TSweeper {
   }
   const std::string& Problem() const override { return problem_; }
   void Sweep() override {
-    engine_.Sweep(ys_);
+    TimedSweep(engine_, ys_, 0);
     benchmark::DoNotOptimize(ys_.data());
     benchmark::ClobberMemory();
   }

@@ -7,6 +7,7 @@
 
 #include "arith/calc_error.h"
 #include "arith/primitives.h"
+#include "engine_state.h"
 #include "parser.h"
 
 namespace zorvel {
@@ -22,16 +23,7 @@ Real48 Near(long double x) {
 // error codes, radians.
 class FormulaTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    for (FormulaHandle slot = 1; slot <= kFormulaSlots; ++slot) {
-      FormulaHandle handle = slot;
-      DestroyFormula(&handle);
-    }
-    CompileError = 0;
-    arith::CalcError = arith::rcNone;
-    arith::LastCalcError = arith::rcNone;
-    SetRadianMode(true);
-  }
+  void TearDown() override { test::ResetEngine(); }
 
   // A new formula with the variable X.
   TFormula& NewFormula(long double x = 0) {

@@ -14,6 +14,7 @@
 #include "arith/calc_error.h"
 #include "arith/fast_primitives.h"
 #include "arith/primitives.h"
+#include "engine_state.h"
 #include "lanes.h"
 #include "parser.h"
 
@@ -157,15 +158,8 @@ std::ostream& operator<<(std::ostream& out, const TOutcome& o) {
 class SeriesTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (FormulaHandle slot = 1; slot <= kFormulaSlots; ++slot) {
-      FormulaHandle handle = slot;
-      DestroyFormula(&handle);
-    }
-    CompileError = 0;
-    CalcError = arith::rcNone;
-    arith::LastCalcError = arith::rcNone;
+    test::ResetEngine();
     arith::RandomState = 0;
-    SetRadianMode(true);
     lanes::UsePath(lanes::SupportedPaths().back());
   }
 

@@ -29,15 +29,7 @@ struct Outcome {
 
 class AbiTest : public ::testing::Test {
  protected:
-  // Back to the state at load, for the next test in this process.
-  void TearDown() override {
-    for (FormulaHandle slot = 1; slot <= 50; ++slot) {
-      FormulaHandle handle = slot;
-      z.DestroyFormul(&handle);
-    }
-    z.ModeRadian(1);
-    Calc("0");  // no compile error pending, LastCalcError 0
-  }
+  void TearDown() override { ResetZorvel(); }
 
   // As the program sets up a formula: radians and the variable X.
   FormulaHandle NewFormula() {

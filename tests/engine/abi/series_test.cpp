@@ -66,13 +66,7 @@ struct Results {
 
 class SeriesAbiTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    for (FormulaHandle slot = 1; slot <= 50; ++slot) {
-      FormulaHandle handle = slot;
-      z.DestroyFormul(&handle);
-    }
-    z.ModeRadian(1);
-  }
+  void TearDown() override { ResetZorvel(); }
 
   FormulaHandle NewFormula(std::string_view text) {
     FormulaHandle handle = z.CreateFormule();

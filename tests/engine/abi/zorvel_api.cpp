@@ -51,6 +51,17 @@ const ZorvelApi& Zorvel() {
   return api;
 }
 
+void ResetZorvel() {
+  const ZorvelApi& z = Zorvel();
+  for (FormulaHandle slot = 1; slot <= 50; ++slot) {
+    FormulaHandle handle = slot;
+    z.DestroyFormul(&handle);
+  }
+  z.ModeRadian(1);
+  ZBool failed;
+  z.Calc(ShortText("0").get(), &failed);
+}
+
 ShortText::ShortText(std::string_view text) {
   size_t length = text.size() < 255 ? text.size() : 255;
   bytes_[0] = static_cast<uint8_t>(length);

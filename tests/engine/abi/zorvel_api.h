@@ -29,6 +29,10 @@ struct ZorvelApi {
 // The library loaded once per process; aborts when a name is missing.
 const ZorvelApi& Zorvel();
 
+// Back to the library's state at load, for the next test in the process:
+// every slot empty, radians, no compile error pending, LastCalcError 0.
+void ResetZorvel();
+
 // A string argument: length byte, then the bytes (cut to 255).
 class ShortText {
  public:
