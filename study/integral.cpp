@@ -44,7 +44,7 @@ struct TRule {
 };
 
 struct TPart {
-  Real48 A, B, Value, Error;
+  Real48 A, B, Value, Error, Absolute;  // Absolute: the integral of |f|
 };
 
 class TQuadrature {
@@ -55,7 +55,8 @@ class TQuadrature {
   // defined at a node.
   bool Part(Real48 a, Real48 b, TPart& part, Real48& failing) const {
     static const TRule rule;
-    static const Real48 half = Real48::FromExact(0.5), floor = Real48::FromExact(50 * 0x1p-40);
+    // The rounding of the 15 terms' sum: a few of its last places.
+    static const Real48 half = Real48::FromExact(0.5), floor = Real48::FromExact(4 * 0x1p-40);
     Real48 centre = Middle(a, b), radius = OpSub(OpMul(b, half), OpMul(a, half));
     Real48 kronrod, gauss, absolute;
     for (int k = 0; k < 8; ++k) {
@@ -71,9 +72,9 @@ class TQuadrature {
         if (k % 2 == 1) gauss = OpAdd(gauss, OpMul(rule.Gauss[k / 2], y));
       }
     }
-    part = {a, b, OpMul(radius, kronrod), Real48()};
+    part = {a, b, OpMul(radius, kronrod), Real48(), OpMul(radius, absolute).Abs()};
     Real48 gap = OpMul(radius, OpSub(kronrod, gauss)).Abs();
-    Real48 rounding = OpMul(OpMul(radius, absolute).Abs(), floor);
+    Real48 rounding = OpMul(part.Absolute, floor);
     part.Error = std::max(gap, rounding);
     return true;
   }
@@ -131,11 +132,15 @@ TIntegral Integral(const TCurve& curve, Real48 a, Real48 b) {
     return Refused(r, "La courbe n'est pas définie en " + At(failing) + " : pas d'intégrale.");
   auto larger_error = [](const TPart& p, const TPart& q) { return p.Error < q.Error; };
   for (;;) {
-    Real48 value, error, size;
-    for (const TPart& p : parts) value = OpAdd(value, p.Value), error = OpAdd(error, p.Error);
-    size = value.Abs();
+    Real48 value, error, absolute;
+    for (const TPart& p : parts) {
+      value = OpAdd(value, p.Value), error = OpAdd(error, p.Error), absolute = OpAdd(absolute, p.Absolute);
+    }
+    // Relative to the integral of |f|: where the parts cancel, the value
+    // cannot be known better than their sizes allow.
+    Real48 size = std::max(value.Abs(), absolute);
     if (arith::TakeCalcError()) return Refused(r, "L'intégrale dépasse les nombres du programme.");
-    if (error <= OpMul(std::max(size, Real48::FromExact(0x1p-100)), Real48::FromExact(0x1p-34))) {
+    if (error <= OpMul(std::max(size, Real48::FromExact(0x1p-100)), Real48::FromExact(0x1p-32))) {
       r.Ok = true;
       r.Value = reversed ? -value : value;
       r.Error = error;

@@ -17,9 +17,6 @@ int64_t Ordinal(Real48 x);
 // The Real48 number of a count, clamped to the range.
 Real48 AtOrdinal(int64_t n);
 
-// (a + b) / 2 in the guarded arithmetic, without overflow.
-Real48 Middle(Real48 a, Real48 b);
-
 int SignOf(Real48 y);
 
 // Collects the results up to kMaxResults, then sorts them by x.

@@ -102,6 +102,9 @@ std::string ShortestText(Real48 value);
 // one significant digit), in the form of ShortestText.
 std::string TrustedText(Real48 value, Real48 error);
 
+// (a + b) / 2 in the guarded arithmetic, without overflow.
+Real48 Middle(Real48 a, Real48 b);
+
 // The French word of a kind, as the results are listed.
 const char* KindName(TKind kind);
 

@@ -38,6 +38,7 @@
 #include "window/input.h"
 #include "window/paintbox.h"
 #include "window/printing.h"
+#include "window/studypanel.h"
 
 namespace {
 
@@ -213,6 +214,8 @@ void TFormKwo::CreateMenu() {
   VueDocument = AddItem(Affichage, "VueDocument", "&Vue du document", QKeySequence(Qt::CTRL | Qt::Key_0),
                         &TFormKwo::VueDocumentClick);
 
+  Study = new TStudyPanel(*this);
+
   N2 = add_menu("N2", "&?");
   Apropos = AddItem(N2, "Apropos", "A &propos...", QKeySequence(Qt::CTRL | Qt::Key_F1), &TFormKwo::AproposClick);
   Aide = AddItem(N2, "Aide", "&Aide...", QKeySequence(Qt::Key_F1), &TFormKwo::AideClick);
@@ -347,7 +350,10 @@ void TFormKwo::SetClientSize(int width, int height) {
   resize(this->width() + width - ClientArea->width(), this->height() + height - ClientArea->height());
 }
 
-void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) { Draw(canvas); }
+void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) {
+  Draw(canvas);
+  Study->Paint(canvas);
+}
 
 void TFormKwo::PlaceMouseLabel(QPoint pointer) {
   LabelSouris->setText(FromCp1252(Graph->PositionText(ToPixel(pointer.x()), ToPixel(pointer.y()))));
@@ -424,6 +430,7 @@ void TFormKwo::showEvent(QShowEvent* event) {
 }
 
 void TFormKwo::keyPressEvent(QKeyEvent* event) {
+  if (Study->KeyDown(event)) return;
   if (Graph && CurveMode() && FormKeyDown(event->key())) return;
   QMainWindow::keyPressEvent(event);
 }

@@ -29,6 +29,7 @@ class QMenu;
 class TConfigDial;
 class TInputForm;
 class TPaintBox;
+class TStudyPanel;
 struct TConfigSettings;
 
 namespace graph {
@@ -107,6 +108,8 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   // The two dialogs, made when first shown and kept from then on.
   TInputForm* InputForm = nullptr;
   TConfigDial* ConfigDial = nullptr;
+  // The menu "Étude", the trace and the study's results (window/studypanel.h).
+  TStudyPanel* Study = nullptr;
 
  public slots:
   void OuvrirClick();

@@ -25,6 +25,7 @@
 #include "window/config.h"
 #include "window/input.h"
 #include "window/startwindow.h"
+#include "window/studypanel.h"
 #include "zorvel.h"
 
 namespace {
@@ -88,6 +89,11 @@ TEST_F(MainWindowTest, MenuHasTheCommandsInOrderWithTheirShortcuts) {
        {{"ZoomAvant", "Zoom &avant", QKeySequence("Ctrl++")},
         {"ZoomArriere", "Zoom a&rrière", QKeySequence("Ctrl+-")},
         {"VueDocument", "&Vue du document", QKeySequence("Ctrl+0")}}},
+      {form.Study->Etude, "Etude", "É&tude",
+       {{"Suivre", "&Suivre une courbe", {}}, {"Zeros", "&Zéros...", {}},
+        {"Extremums", "&Minimum et maximum...", {}}, {"Intersections", "&Intersections...", {}},
+        {"Derivee", "&Nombre dérivé et tangente...", {}}, {"Integrale", "Inté&grale...", {}}, {"N6", "", {}},
+        {"Effacer", "&Effacer l'étude", {}}}},
       {form.N2, "N2", "&?",
        {{"Apropos", "A &propos...", QKeySequence("Ctrl+F1")}, {"Aide", "&Aide...", QKeySequence("F1")}}},
   };

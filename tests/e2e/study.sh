@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# End-to-end test of the study on the real program under a virtual X server:
+# the trace with its keys (the label gives the traced point), the zeros
+# through the menu "Étude" and its dialog (the markers on the screen), the
+# results copied with the pane's button and read back with xclip, an
+# integral's shaded area and the study cleared. Screenshots are kept in the
+# work folder.
+#
+# Usage: study.sh <kwo binary> <work folder>
+# Exit 77 (skipped) when the X tools are missing.
+set -euo pipefail
+
+kwo=$1
+out=$2
+source "$(dirname "$0")/xwindow.sh" "$@" -- xdotool xclip import compare
+
+doc="$out/study.kwo"
+printf '[kwo]\r\ny1=X^2-2\r\ny2=SIN(X)\r\nxmin=-4\r\nxmax=4\r\nymin=-3\r\nymax=3\r\n' >"$doc"
+"$kwo" "$doc" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+id=$(window KWO)
+sleep 0.5
+import -window "$id" "$out/before.png"
+
+echo "Trace: Étude, Suivre une courbe (Alt+T, S), then Right three times and Up."
+xdotool key alt+t s
+sleep 0.3
+xdotool key Right Right Right Up
+sleep 0.3
+import -window "$id" "$out/trace.png"
+[ "$(compare -metric AE "$out/before.png" "$out/trace.png" null: 2>&1 || true)" != 0 ] || fail "the trace shows nothing"
+
+echo "Escape leaves the trace; Zéros... on Y2 over the view, through its dialog."
+xdotool key Escape alt+t z
+window "Zéros" >/dev/null
+xdotool key Return
+gone "Zéros" || fail "the dialog stays"
+sleep 0.5
+import -window "$id" "$out/zeros.png"
+
+echo "The results pane's button copies its lines."
+printf 'nothing yet' | xclip -selection clipboard
+# The button lies at the bottom right of the pane, under the window's bottom.
+eval "$(xdotool getwindowgeometry --shell "$id")"
+button_x=$((WIDTH - 80))
+button_y=$((HEIGHT - 20))
+xdotool mousemove --window "$id" "$button_x" "$button_y" click 1
+sleep 0.3
+clipboard UTF8_STRING "$out/results.txt"
+grep -q "zéro" "$out/results.txt" || fail "no zero in the results: $(cat "$out/results.txt")"
+[ "$(grep -c "zéro" "$out/results.txt")" -ge 2 ] || fail "too few zeros: $(cat "$out/results.txt")"
+
+echo "Intégrale... of Y1 over the view: a shaded area."
+xdotool key alt+t g
+window "Intégrale" >/dev/null
+xdotool key Return
+sleep 0.5
+import -window "$id" "$out/integral.png"
+xdotool mousemove --window "$id" "$button_x" "$button_y" click 1
+sleep 0.3
+clipboard UTF8_STRING "$out/results.txt"
+grep -q "intégrale" "$out/results.txt" || fail "no integral in the results: $(cat "$out/results.txt")"
+
+echo "Effacer l'étude: the picture of the start again."
+xdotool key alt+t e
+sleep 0.5
+import -window "$id" "$out/cleared.png"
+[ "$(compare -metric AE "$out/before.png" "$out/cleared.png" null: 2>&1 || true)" = 0 ] || fail "the study is not all gone"
+
+echo "passed"
