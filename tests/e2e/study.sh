@@ -19,7 +19,7 @@ printf '[kwo]\r\ny1=X^2-2\r\ny2=SIN(X)\r\nxmin=-4\r\nxmax=4\r\nymin=-3\r\nymax=3
 "$kwo" "$doc" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-id=$(window KWO)
+id=$(window "$main_title")
 sleep 0.5
 import -window "$id" "$out/before.png"
 
