@@ -1,7 +1,7 @@
 #!/bin/sh
 # A C program built against ZORVEL's CMake package, installed then moved, and
 # against ZORVEL's sources through FetchContent, which must need neither Qt
-# nor the test framework. The header's version, the package's and the SONAME
+# nor the test framework, nor take names or install anything. The header's version, the package's and the SONAME
 # agree.
 # Usage: cmake_package_test.sh CMAKE BUILD_DIR WORK SOURCE_DIR VERSION [CFLAGS]
 set -eu
@@ -38,7 +38,20 @@ if consume "$work/too-new" -DCMAKE_PREFIX_PATH="$work/moved" -DZORVEL_WANTED=$((
   fail "find_package(zorvel $((major + 1)).0) accepted version $version"
 fi
 
-output=$(consume "$work/by-source" -DZORVEL_SOURCE="$source" \
-  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
-[ "$output" = "$expected" ] || fail "consumer built with the sources printed: $output"
+# From the sources: ZORVEL alone, beside the consumer's own graph, arith and
+# zorvel_core, installing nothing; static when the consumer builds static
+# libraries.
+for shared in ON OFF; do
+  dir=$work/by-source-$shared
+  output=$(consume "$dir" -DZORVEL_SOURCE="$source" -DBUILD_SHARED_LIBS=$shared \
+    -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
+  [ "$output" = "$expected" ] || fail "consumer built with the sources (shared $shared) printed: $output"
+  needed=$(objdump -p "$dir/consumer" | awk '$1 == "NEEDED" && $2 ~ /^libzorvel/ { print $2 }')
+  case $shared$needed in  # linked with the library exactly when it is shared
+    ON | OFFlibzorvel*) fail "consumer built with BUILD_SHARED_LIBS=$shared: NEEDED '$needed'" ;;
+  esac
+  "$cmake" --install "$dir" --prefix "$work/caller-$shared" >/dev/null
+  [ -z "$(find "$work/caller-$shared" -type f 2>/dev/null)" ] ||
+    fail "ZORVEL installed into the caller's prefix: $(find "$work/caller-$shared" -type f)"
+done
 echo ok
