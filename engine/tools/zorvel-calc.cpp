@@ -191,7 +191,7 @@ int CalculateArgument(std::string_view formula, Output* out) {
   if (outcome.ok) {
     out->Write(outcome.text + '\n');
   } else {
-    std::fprintf(stderr, "%s\n", outcome.text.c_str());
+    Complain(outcome.text);
   }
   return outcome.ok ? 0 : kExitFailure;
 }
@@ -230,12 +230,24 @@ Outcome CalculateLine(const Line& line) {
   return {false, "Formule trop longue : " + std::to_string(line.length) + " octets, 255 caract\xC3\xA8res au plus."};
 }
 
+// A byte order mark, which some editors write at the start of a UTF-8 file,
+// is not part of the first formula; true when the line had one.
+bool SkipByteOrderMark(Line* line) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (std::string_view(line->text).substr(0, kMark.size()) != kMark) return false;
+  line->text.erase(0, kMark.size());
+  line->length -= kMark.size();
+  return true;
+}
+
 // One result line per input line; a failed line does not stop the others.
 int CalculateLines(std::FILE* in, Output* out) {
   int status = 0;
   Line line;
   int read_error = 0;
-  while (ReadLine(in, &line, &read_error)) {
+  for (bool first = true; ReadLine(in, &line, &read_error); first = false) {
+    // A mark alone is an empty input, not an empty line.
+    if (first && SkipByteOrderMark(&line) && line.length == 0 && std::feof(in)) break;
     Outcome outcome = CalculateLine(line);
     if (!outcome.ok) status = kExitFailure;
     if (!out->Write((outcome.ok ? "" : "erreur : ") + outcome.text + '\n')) break;

@@ -147,15 +147,18 @@ TEST(ZorvelCalcTest, PrintsTheValueOfOneFormula) {
   });
 }
 
+// Every message on the error output starts with the program's name.
+const std::string kName = "zorvel-calc : ";
+
 TEST(ZorvelCalcTest, FailuresPrintTheEngineTextAndExitWithOne) {
   ExpectRuns({
-      {{"1/0"}, "", 1, "", "Division par z\xC3\xA9ro.\n"},
-      {{"2+"}, "", 1, "", "Expression attendue.\n"},
-      {{"X"}, "", 1, "", "Mot inconnu.\n"},            // no variables here
-      {{"\xC3\xA9t\xC3\xA9"}, "", 1, "", "Mot inconnu.\n"},  // été
-      {{"X\xC2\xB2"}, "", 1, "", "Mot inconnu.\n"},          // X²
-      {{"\xE2\x82\xAC"}, "", 1, "", "Mot inconnu.\n"},       // € is 0x80 in Windows-1252
-      {{""}, "", 1, "", "Pas de calcul \xC3\xA0 faire.\n"},
+      {{"1/0"}, "", 1, "", kName + "Division par z\xC3\xA9ro.\n"},
+      {{"2+"}, "", 1, "", kName + "Expression attendue.\n"},
+      {{"X"}, "", 1, "", kName + "Mot inconnu.\n"},            // no variables here
+      {{"\xC3\xA9t\xC3\xA9"}, "", 1, "", kName + "Mot inconnu.\n"},  // été
+      {{"X\xC2\xB2"}, "", 1, "", kName + "Mot inconnu.\n"},          // X²
+      {{"\xE2\x82\xAC"}, "", 1, "", kName + "Mot inconnu.\n"},       // € is 0x80 in Windows-1252
+      {{""}, "", 1, "", kName + "Pas de calcul \xC3\xA0 faire.\n"},
   });
 }
 
@@ -163,12 +166,13 @@ TEST(ZorvelCalcTest, TextsTheEngineCannotTakeAreRefused) {
   std::string longest = "1";
   while (longest.size() < 255) longest += "+1";
   ExpectRuns({
-      {{"2*\xCE\xBB"}, "", 1, "", "Le caract\xC3\xA8re \xC2\xAB \xCE\xBB \xC2\xBB (U+03BB) n'existe pas en Windows-1252.\n"},
-      {{"1+\xFF"}, "", 1, "", "Texte UTF-8 non valide : octet 0xFF en position 3.\n"},
-      {{"\xC3"}, "", 1, "", "Texte UTF-8 non valide : octet 0xC3 en position 1.\n"},  // cut short
-      {{"\xC0\xB2"}, "", 1, "", "Texte UTF-8 non valide : octet 0xC0 en position 1.\n"},  // overlong
+      {{"2*\xCE\xBB"}, "", 1, "",
+       kName + "Le caract\xC3\xA8re \xC2\xAB \xCE\xBB \xC2\xBB (U+03BB) n'existe pas en Windows-1252.\n"},
+      {{"1+\xFF"}, "", 1, "", kName + "Texte UTF-8 non valide : octet 0xFF en position 3.\n"},
+      {{"\xC3"}, "", 1, "", kName + "Texte UTF-8 non valide : octet 0xC3 en position 1.\n"},  // cut short
+      {{"\xC0\xB2"}, "", 1, "", kName + "Texte UTF-8 non valide : octet 0xC0 en position 1.\n"},  // overlong
       {{longest}, "", 0, "128\n", ""},
-      {{longest + "1"}, "", 1, "", "Formule trop longue : 256 caract\xC3\xA8res, 255 au plus.\n"},
+      {{longest + "1"}, "", 1, "", kName + "Formule trop longue : 256 caract\xC3\xA8res, 255 au plus.\n"},
   });
 }
 
@@ -182,6 +186,21 @@ TEST(ZorvelCalcTest, ReadsOneFormulaPerLineWithoutArgument) {
        "erreur : Le caract\xC3\xA8re \xC2\xAB \xCE\xBB \xC2\xBB (U+03BB) n'existe pas en Windows-1252.\n",
        ""},
       {{}, "", 0, "", ""},
+  });
+}
+
+TEST(ZorvelCalcTest, AByteOrderMarkStartingTheInputIsSkipped) {
+  const std::string kMark = "\xEF\xBB\xBF";
+  ExpectRuns({
+      {{}, kMark + "1+1\n2\n", 0, "2\n2\n", ""},
+      {{}, kMark + "3\r\n", 0, "3\n", ""},
+      {{}, kMark, 0, "", ""},
+      {{}, kMark + "\n", 1, "erreur : Pas de calcul \xC3\xA0 faire.\n", ""},
+      // Anywhere else it is a character of the formula, which Windows-1252 lacks.
+      {{}, "1\n" + kMark + "2\n", 1,
+       "1\nerreur : Le caract\xC3\xA8re \xC2\xAB " + kMark + " \xC2\xBB (U+FEFF) n'existe pas en Windows-1252.\n", ""},
+      {{kMark + "2"}, "", 1, "",
+       kName + "Le caract\xC3\xA8re \xC2\xAB " + kMark + " \xC2\xBB (U+FEFF) n'existe pas en Windows-1252.\n"},
   });
 }
 
