@@ -15,6 +15,7 @@
 
 #include "program/analyse.h"
 #include "program/export.h"
+#include "program/version.h"
 #include "window/windowmain.h"
 
 namespace {
@@ -25,8 +26,8 @@ int Export(char** argv, const TStartOptions& options) {
   if (!HasRoomToStartExport(false)) return 1;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
+  NameApplication();
   QGuiApplication app(argc, argv);
-  app.setApplicationName("KWO");
   return ExportAndEnd(options, true);
 }
 

@@ -94,6 +94,11 @@ QString HelpLine(const QString& names, const QString& description) {
   return "  " + names.leftJustified(30) + description + "\n";
 }
 
+// The program's own version, and the package's beside it.
+QString VersionText() {
+  return QStringLiteral("KWO version %1 (paquet %2)\n").arg(QLatin1String(kKwoVersion), QLatin1String(kKwoPackageVersion));
+}
+
 QString HelpText(const QList<QCommandLineOption>& options) {
   QString text = QString::fromUtf8("Usage : kwo [options] [document]\nÉtude de courbes y=f(x).\n\nOptions :\n");
   for (const QCommandLineOption& option : options) {
@@ -272,7 +277,7 @@ bool ParseCommandLine(const QStringList& given, TStartOptions& options, int* sta
   }
   if (parser.isSet("help") || parser.isSet("version")) {
     const bool help = parser.isSet("help");
-    const QString text = help ? HelpText(known) : QStringLiteral("KWO version %1\n").arg(QLatin1String(kKwoVersion));
+    const QString text = help ? HelpText(known) : VersionText();
     *status = PrintOutput(text, options.OutputClosed, help ? "l'aide" : "la version") ? 0 : 1;
     return false;
   }

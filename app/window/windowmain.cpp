@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "picture/fontconfiguration.h"
+#include "program/version.h"
 #include "window/paintbox.h"
 #include "window/startwindow.h"
 #include "window/translation.h"
@@ -15,8 +16,8 @@ namespace {
 int ExportAtStartSize(char** argv, TStartOptions options) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;  // Qt's options (a -platform) are the window's
+  NameApplication();
   QApplication app(argc, argv);
-  app.setApplicationName("KWO");
   options.Size = TFormKwo().PaintBox->size();
   return ExportAndEnd(options, false);  // the window has used fonts
 }
@@ -27,8 +28,8 @@ int KwoWindowMain(int& argc, char** argv, const TStartOptions& options) {
   LoadFontConfiguration();  // before Qt's first font
   if (!options.ExportFile.isEmpty()) return ExportAtStartSize(argv, options);
 
+  NameApplication();
   QApplication app(argc, argv);
-  app.setApplicationName("KWO");
 
   // Qt's own buttons and dialogs speak French too.
   InstallFrench(app);

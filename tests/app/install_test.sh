@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs everything into an empty prefix and checks what a desktop needs to
-# open .kwo files with KWO: the menu entry, the MIME type and its icons, the
-# AppStream metadata, the manual pages, and a program that starts from there
-# without help.
+# open .kwo files with KWO (desktop_check.sh: the menu entry, the MIME type,
+# the icons, the AppStream metadata, the thumbnailer), the manual pages, and
+# a program that starts from there without help.
 # Usage: install_test.sh CMAKE BUILD_DIR PREFIX EXAMPLE.kwo
 set -eu
 cmake=$1 build=$2 prefix=$3 example=$4
@@ -11,22 +11,6 @@ rm -rf "$prefix"
 share=$prefix/share
 fail() { echo "$*" >&2; exit 1; }
 
-entry=$share/applications/kwo.desktop
-[ -f "$entry" ] || fail "not installed: $entry"
-for line in 'Type=Application' 'Name=KWO' 'Icon=kwo' 'Exec=kwo %f' 'MimeType=application/x-kwo;'; do
-  grep -qxF "$line" "$entry" || fail "kwo.desktop lacks: $line"
-done
-grep -q '^Comment=.*courbes' "$entry" || fail "kwo.desktop lacks its French comment"
-report=$(desktop-file-validate "$entry") && [ -z "$report" ] || fail "desktop-file-validate: $report"
-[ -f "$share/icons/hicolor/scalable/apps/kwo.svg" ] || fail "icon not installed"
-for size in 16 22 24 32 48 64 128 256; do
-  icon=$share/icons/hicolor/${size}x$size/apps/kwo.png
-  file "$icon" | grep -q "PNG image data, $size x $size," || fail "not a $size x $size icon: $icon"
-done
-
-metainfo=$share/metainfo/org.example.kwo.metainfo.xml
-appstreamcli validate --no-net --pedantic "$metainfo" >/dev/null || fail "$(appstreamcli validate --no-net "$metainfo")"
-
 # The pages as man shows them, with no warning from the formatter.
 for page in man1/kwo.1 man1/zorvel-calc.1 man3/zorvel.3 fr/man3/zorvel.3; do
   [ -f "$share/man/$page.gz" ] || fail "manual page not installed: $page"
@@ -34,10 +18,10 @@ for page in man1/kwo.1 man1/zorvel-calc.1 man3/zorvel.3 fr/man3/zorvel.3; do
   [ -z "$warnings" ] || fail "man $page: $warnings"
 done
 
-# The type as the desktop's MIME database sees it once rebuilt.
+# The desktop files, with the MIME database rebuilt as the system does.
 [ -f "$share/mime/packages/kwo.xml" ] || fail "MIME type not installed"
 XDG_DATA_DIRS=$share update-mime-database "$share/mime"
-grep -qxF 'application/x-kwo:*.kwo' "$share/mime/globs" || fail "*.kwo is not application/x-kwo"
+PATH=$prefix/bin:$PATH sh "$(dirname "$0")/desktop_check.sh" "$share" "$example" "$prefix/desktop"
 
 # The installed program finds the installed library.
 QT_QPA_PLATFORM=offscreen "$prefix/bin/kwo" --export-png "$prefix/picture.png" --size 40x30 "$example" ||

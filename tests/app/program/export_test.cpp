@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zorvel.h>
 
 #include <functional>
 #include <iostream>
@@ -244,6 +245,15 @@ TEST_F(ExportTest, DefaultSizeIsThePaintBoxAtStart) {
   ASSERT_EQ(Kwo({"--export-png", Output()}).status, 0);
   TFormKwo fresh;
   EXPECT_EQ(QImage(Output()).size(), fresh.PaintBox->size());
+}
+
+TEST_F(ExportTest, VersionIsTheProgramsAndThePackages) {
+  const Run run = Kwo({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(QString::fromLocal8Bit(run.output),
+            QStringLiteral("KWO version 1.2b (paquet %1.%2.%3)\n")
+                .arg(ZORVEL_VERSION_MAJOR).arg(ZORVEL_VERSION_MINOR).arg(ZORVEL_VERSION_PATCH));
+  EXPECT_EQ(run.errors, QString());
 }
 
 TEST_F(ExportTest, ErrorsGoToStandardErrorWithAFailureStatus) {
