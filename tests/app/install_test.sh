@@ -13,8 +13,8 @@ fail() { echo "$*" >&2; exit 1; }
 
 # The pages as man shows them, with no warning from the formatter.
 for page in man1/kwo.1 man1/zorvel-calc.1 man3/zorvel.3 fr/man3/zorvel.3; do
-  [ -f "$share/man/$page.gz" ] || fail "manual page not installed: $page"
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$share/man/$page.gz" 2>&1 >/dev/null)
+  [ -f "$share/man/$page" ] || fail "manual page not installed: $page"
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$share/man/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
 done
 

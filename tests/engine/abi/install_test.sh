@@ -20,7 +20,7 @@ export PKG_CONFIG_PATH="$libdir/pkgconfig"
 # shellcheck disable=SC2046
 cc -std=c99 -Wall -Wextra -Werror "$@" "$source" $(pkg-config --cflags --libs zorvel) -o "$prefix/third_party"
 output=$(LD_LIBRARY_PATH="$libdir" "$prefix/third_party")
-[ "$output" = "1.01 1.0100000000002183 0 1 Division par zéro. 0" ] || { echo "third-party program printed: $output" >&2; exit 1; }
+[ "$output" = "$(cat "${source%.c}.expected")" ] || { echo "third-party program printed: $output" >&2; exit 1; }
 
 # The example of each manual page of ZORVEL, compiled as it stands: it
 # prints what the page says it prints.
