@@ -96,7 +96,8 @@ QString HelpLine(const QString& names, const QString& description) {
 
 // The program's own version, and the package's beside it.
 QString VersionText() {
-  return QStringLiteral("KWO version %1 (paquet %2)\n").arg(QLatin1String(kKwoVersion), QLatin1String(kKwoPackageVersion));
+  return QStringLiteral("KWO version %1 (paquet %2)\n")
+      .arg(QLatin1String(kKwoVersion), QLatin1String(kKwoPackageVersion));
 }
 
 QString HelpText(const QList<QCommandLineOption>& options) {
