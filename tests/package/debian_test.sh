@@ -77,7 +77,7 @@ field libzorvel-dev Multi-Arch same
 field zorvel-calc Multi-Arch foreign
 field libzorvel1 Depends libc6 libstdc++6
 field libzorvel-dev Depends "libzorvel1 (= $version)"
-field zorvel-calc Depends "libzorvel1 (>= $version)"
+field zorvel-calc Depends libzorvel1
 field kwo Depends "libzorvel1 (= $version)" qt6-translations-l10n fonts-liberation
 field python3-zorvel Depends "libzorvel1 (>= $version)"
 control() { dpkg-deb --ctrl-tarfile "$(deb libzorvel1)" | tar -xO "./$1"; }
