@@ -50,7 +50,7 @@ holds() {
 holds libzorvel1 "$lib/libzorvel.so.1" "$lib/libzorvel.so.$version"
 holds libzorvel-dev usr/include/zorvel.h "$lib/libzorvel.so" "$lib/pkgconfig/zorvel.pc" \
   "$lib/cmake/zorvel/zorvelConfig.cmake" "$lib/cmake/zorvel/zorvelConfigVersion.cmake" \
-  "$lib/cmake/zorvel/zorvelTargets.cmake" usr/share/man/man3/zorvel.3.gz usr/share/man/fr/man3/zorvel.3.gz usr/share/man/fr/man3/zorvel.3.gz
+  "$lib/cmake/zorvel/zorvelTargets.cmake" usr/share/man/man3/zorvel.3.gz usr/share/man/fr/man3/zorvel.3.gz
 holds zorvel-calc usr/bin/zorvel-calc usr/share/man/man1/zorvel-calc.1.gz
 holds kwo usr/bin/kwo "$lib/kwo/libkwo-window.so" usr/share/man/man1/kwo.1.gz usr/share/kwo/help/kwo-aide.html \
   usr/share/applications/org.example.kwo.desktop usr/share/metainfo/org.example.kwo.metainfo.xml \
