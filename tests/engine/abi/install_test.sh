@@ -25,15 +25,15 @@ output=$(LD_LIBRARY_PATH="$libdir" "$prefix/third_party")
 # The example of each manual page of ZORVEL, compiled as it stands: it
 # prints what the page says it prints.
 example() {  # PAGE N: the Nth example block of PAGE's EXAMPLES section, roff escapes undone
-  gzip -dc "$1" | awk -v want="$2" '
+  awk -v want="$2" '
     /^\.SH/ { examples = $0 ~ /EXAMPLES|EXEMPLES/ }
     examples && /^\.EX/ { block++; inside = 1; next }
     /^\.EE/ { inside = 0; next }
     examples && inside && block == want {
       gsub(/\\-/, "-"); gsub(/\\\(aq/, "\047"); gsub(/\\\(dq/, "\""); gsub(/\\e/, "\\"); print
-    }'
+    }' "$1"
 }
-for page in "$prefix/share/man/man3/zorvel.3.gz" "$prefix/share/man/fr/man3/zorvel.3.gz"; do
+for page in "$prefix/share/man/man3/zorvel.3" "$prefix/share/man/fr/man3/zorvel.3"; do
   [ -f "$page" ] || { echo "not installed: $page" >&2; exit 1; }
   example "$page" 1 >"$prefix/example.c"
   # shellcheck disable=SC2046
