@@ -167,6 +167,17 @@ class WindowUndoTest : public FormTest {
 
   void Undo() { QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier); }
 
+  // A check box of the configuration dialog ticked or unticked, then
+  // Cancel: the tick stays.
+  static void Tick(TFormKwo& form, QCheckBox* TConfigDial::*box) {
+    AnswerNextDialog([&form, box] {
+      QCheckBox* check = form.ConfigDial->*box;
+      check->setChecked(!check->isChecked());
+      form.ConfigDial->reject();
+    });
+    form.ConfigurerClick();
+  }
+
   TDocumentState start;
 };
 
@@ -195,22 +206,9 @@ TEST_F(WindowUndoTest, EveryChangeIsUndoneAndRedone) {
          });
          form.ConfigurerClick();
        }},
-      {"colour and bold ticks",
-       [](TFormKwo& form) {
-         FormTest::AnswerNextDialog([&form] {
-           form.ConfigDial->TraitGras->setChecked(true);
-           form.ConfigDial->reject();
-         });
-         form.ConfigurerClick();
-       }},
-      {"legend tick",
-       [](TFormKwo& form) {
-         FormTest::AnswerNextDialog([&form] {
-           form.ConfigDial->Legende->setChecked(true);
-           form.ConfigDial->reject();
-         });
-         form.ConfigurerClick();
-       }},
+      {"colour tick", [](TFormKwo& form) { Tick(form, &TConfigDial::Couleurs); }},
+      {"bold tick", [](TFormKwo& form) { Tick(form, &TConfigDial::TraitGras); }},
+      {"legend tick", [](TFormKwo& form) { Tick(form, &TConfigDial::Legende); }},
       {"arrow key", [](TFormKwo& form) { QTest::keyClick(&form, Qt::Key_Left); }},
       {"keyboard zoom", [](TFormKwo& form) { QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier); }},
       {"back to the document's view", [](TFormKwo& form) { QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier); }},
