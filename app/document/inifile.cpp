@@ -1,6 +1,7 @@
 // INI texts in memory: lookups, changes that keep every other line, and their files.
 #include "document/inifile.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "document/filereplace.h"
@@ -10,6 +11,7 @@ namespace {
 constexpr std::size_t npos = std::string::npos;
 
 const std::string kByteOrderMark = "\xEF\xBB\xBF";
+const std::string_view kLineEnds[4] = {"", "\n", "\r", "\r\n"};
 
 // Sets *error to error when asked; true when error is 0.
 bool Succeeded(int error, int* out) {
@@ -86,20 +88,34 @@ bool ParseDecimal(const std::string& text, int32_t& value) {
 
 }  // namespace
 
+// Text holds the bytes after the mark; each line is a place in it.
 TIniDocument::TIniDocument(const std::string& bytes) {
   const bool marked = bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
-  std::size_t start = marked ? kByteOrderMark.size() : 0;
-  Mark = bytes.substr(0, start);
-  while (start < bytes.size()) {
-    const std::size_t end = bytes.find_first_of("\r\n", start);
+  Mark = bytes.substr(0, marked ? kByteOrderMark.size() : 0);
+  Text = bytes.substr(Mark.size());
+  Lines.reserve(static_cast<std::size_t>(std::count(Text.begin(), Text.end(), '\n')) + 1);
+  std::size_t start = 0;
+  while (start < Text.size()) {
+    std::size_t end = Text.find_first_of("\r\n", start);
+    TLineEnd kind = leNone;
     if (end == npos) {
-      Lines.push_back({bytes.substr(start), std::string()});
-      break;
+      end = Text.size();
+    } else {
+      kind = Text.compare(end, 2, "\r\n") == 0 ? leCrLf : Text[end] == '\r' ? leCr : leLf;
     }
-    const std::size_t next = bytes.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
-    Lines.push_back({bytes.substr(start, end - start), bytes.substr(end, next - end)});
-    start = next;
+    Lines.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(end - start), kind});
+    start = end + kLineEnds[kind].size();
   }
+}
+
+std::string_view TIniDocument::TextOf(const TLine& line) const {
+  return std::string_view(Text).substr(line.Start, line.Length);
+}
+
+TIniDocument::TLine TIniDocument::NewLine(const std::string& text, TLineEnd end) {
+  const TLine line{static_cast<uint32_t>(Text.size()), static_cast<uint32_t>(text.size()), end};
+  Text += text;
+  return line;
 }
 
 bool TIniDocument::LoadFile(const QString& fileName, int* error) {
@@ -121,7 +137,7 @@ std::string TIniDocument::Read(const std::string& section, const std::string& ke
   if (header == npos) return defaultValue;
   const std::size_t line = FindKey(header, key);
   if (line == npos) return defaultValue;
-  return std::string(ValueOf(Lines[line].Text).substr(0, kMaxValue));
+  return std::string(ValueOf(TextOf(Lines[line])).substr(0, kMaxValue));
 }
 
 int32_t TIniDocument::ReadInteger(const std::string& section, const std::string& key,
@@ -149,7 +165,7 @@ void TIniDocument::Write(const std::string& section, const std::string& key,
   }
   const std::size_t line = FindKey(header, key);
   if (line != npos) {
-    Lines[line].Text = text;
+    Lines[line] = NewLine(text, Lines[line].End);
   } else {
     InsertLine(SectionEnd(header), text);
   }
@@ -157,13 +173,13 @@ void TIniDocument::Write(const std::string& section, const std::string& key,
 
 std::string TIniDocument::Bytes() const {
   std::size_t size = Mark.size();
-  for (const TLine& line : Lines) size += line.Text.size() + line.End.size();
+  for (const TLine& line : Lines) size += line.Length + kLineEnds[line.End].size();
   std::string bytes;
   bytes.reserve(size);
   bytes += Mark;
   for (const TLine& line : Lines) {
-    bytes += line.Text;
-    bytes += line.End;
+    bytes += TextOf(line);
+    bytes += kLineEnds[line.End];
   }
   return bytes;
 }
@@ -171,37 +187,36 @@ std::string TIniDocument::Bytes() const {
 std::size_t TIniDocument::FindSection(const std::string& section) const {
   std::string_view name;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
-    if (IsSectionHeader(Lines[i].Text, &name) && SameName(name, section)) return i;
+    if (IsSectionHeader(TextOf(Lines[i]), &name) && SameName(name, section)) return i;
   }
   return npos;
 }
 
 std::size_t TIniDocument::FindKey(std::size_t header, const std::string& key) const {
   std::string_view name;
-  for (std::size_t i = header + 1; i < Lines.size() && !IsSectionHeader(Lines[i].Text); ++i) {
-    if (KeyOf(Lines[i].Text, name) && SameName(name, key)) return i;
+  for (std::size_t i = header + 1; i < Lines.size() && !IsSectionHeader(TextOf(Lines[i])); ++i) {
+    if (KeyOf(TextOf(Lines[i]), name) && SameName(name, key)) return i;
   }
   return npos;
 }
 
 std::size_t TIniDocument::SectionEnd(std::size_t header) const {
   std::size_t end = header + 1;
-  for (std::size_t i = header + 1; i < Lines.size() && !IsSectionHeader(Lines[i].Text); ++i) {
-    if (!Trim(Lines[i].Text).empty()) end = i + 1;
+  for (std::size_t i = header + 1; i < Lines.size() && !IsSectionHeader(TextOf(Lines[i])); ++i) {
+    if (!Trim(TextOf(Lines[i])).empty()) end = i + 1;
   }
   return end;
 }
 
 void TIniDocument::InsertLine(std::size_t index, const std::string& text) {
-  const std::string end = NewLineEnd();
+  const TLineEnd end = NewLineEnd();
   // Only the last line can lack a line end; it needs one before a line follows it.
-  if (index == Lines.size() && !Lines.empty() && Lines.back().End.empty()) Lines.back().End = end;
+  if (index == Lines.size() && !Lines.empty() && Lines.back().End == leNone) Lines.back().End = end;
   // A lone CR followed by an empty LF line would read back as one CR LF.
-  const bool joins = end == "\r" && index < Lines.size() && Lines[index].Text.empty() &&
-                     Lines[index].End == "\n";
-  Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(index), TLine{text, joins ? "\r\n" : end});
+  const bool joins = end == leCr && index < Lines.size() && Lines[index].Length == 0 && Lines[index].End == leLf;
+  Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(index), NewLine(text, joins ? leCrLf : end));
 }
 
-std::string TIniDocument::NewLineEnd() const {
-  return (Lines.empty() || Lines.front().End.empty()) ? "\r\n" : Lines.front().End;
+TIniDocument::TLineEnd TIniDocument::NewLineEnd() const {
+  return (Lines.empty() || Lines.front().End == leNone) ? leCrLf : Lines.front().End;
 }

@@ -12,8 +12,11 @@
 // Writing a key replaces the text of that key's line, or inserts the key after
 // the last non-blank line of its section, or appends the section and the key
 // at the end. Removing a key takes its lines out. Every other line, line ends
-// included, stays byte for byte. New
-// lines take the line end of the text's first line (CRLF for a new text).
+// included, stays byte for byte. New lines take the line end of the text's
+// first line (CRLF for a new text).
+//
+// The bytes are held once, each line as a place in them (12 bytes a line): a
+// file of 64 MB of blank lines takes some 0.8 GB.
 #ifndef KWO_APP_DOCUMENT_INIFILE_H_
 #define KWO_APP_DOCUMENT_INIFILE_H_
 
@@ -22,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TIniDocument {
@@ -68,10 +72,17 @@ class TIniDocument {
   std::string Bytes() const;
 
  private:
+  // The line ends, as indexes into kLineEnds.
+  enum TLineEnd : uint8_t { leNone, leLf, leCr, leCrLf };
+  // A line's text (without its line end) at [Start, Start + Length) of Text.
   struct TLine {
-    std::string Text;  // without its line end
-    std::string End;   // "\r\n", "\n", "\r", or empty for a last line without one
+    uint32_t Start = 0, Length = 0;
+    TLineEnd End = leNone;  // leNone for a last line without one
   };
+
+  std::string_view TextOf(const TLine& line) const;
+  // A line of text (a key written): its bytes appended to Text.
+  TLine NewLine(const std::string& text, TLineEnd end);
 
   // Index of the header line of section, or npos.
   std::size_t FindSection(const std::string& section) const;
@@ -80,9 +91,11 @@ class TIniDocument {
   // Index one past the last non-blank line of the section opened at header.
   std::size_t SectionEnd(std::size_t header) const;
   void InsertLine(std::size_t index, const std::string& text);
-  std::string NewLineEnd() const;
+  TLineEnd NewLineEnd() const;
 
   std::string Mark;  // the byte order mark the text started with, if any
+  // The bytes read, then the text of every line written since.
+  std::string Text;
   std::vector<TLine> Lines;
 };
 
