@@ -4,7 +4,9 @@
 #include "series.h"
 
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -17,6 +19,24 @@
 #include "engine_state.h"
 #include "lanes.h"
 #include "parser.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+extern "C" {
+__m256d _ZGVdN4v_sin(__m256d);
+__m256d _ZGVdN4v_cos(__m256d);
+__m256d _ZGVdN4v_atan(__m256d);
+__m256d _ZGVdN4v_exp(__m256d);
+__m256d _ZGVdN4v_log(__m256d);
+__m512d _ZGVeN8v_sin(__m512d);
+__m512d _ZGVeN8v_cos(__m512d);
+__m512d _ZGVeN8v_atan(__m512d);
+__m512d _ZGVeN8v_exp(__m512d);
+__m512d _ZGVeN8v_log(__m512d);
+}
+
+#endif
 
 namespace zorvel {
 namespace {
@@ -404,6 +424,84 @@ TEST(LanesTest, WordsConvertAsReal48Does) {
   }
   lanes::UsePath(lanes::SupportedPaths().back());
 }
+
+#if defined(__x86_64__)
+// f of eight arguments through the C library's AVX2 form, four at a time,
+// or its AVX-512 form.
+template <__m256d (*f)(__m256d)>
+[[gnu::target("avx2")]] void Avx2Form(const double* x, double* d) {
+  _mm256_storeu_pd(d, f(_mm256_loadu_pd(x)));
+  _mm256_storeu_pd(d + 4, f(_mm256_loadu_pd(x + 4)));
+}
+template <__m512d (*f)(__m512d)>
+[[gnu::target("avx512f")]] void Avx512Form(const double* x, double* d) {
+  _mm512_storeu_pd(d, f(_mm512_loadu_pd(x)));
+}
+
+using TLibraryForm = void (*)(const double*, double*);
+
+struct TLibraryFunction {
+  const char* name;
+  TLibraryForm avx2, avx512;
+  int (*exact)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+  int min_exp, max_exp;  // of the arguments drawn
+  bool positive;
+};
+
+// The largest error of form over random Real48 arguments, in units of the
+// last place of its value (the exact one taken at 128 bits).
+double WorstError(const TLibraryFunction& f, TLibraryForm form) {
+  mpfr_t a, exact, error;
+  mpfr_inits2(128, a, exact, error, static_cast<mpfr_ptr>(nullptr));
+  std::mt19937_64 rng(4);
+  double worst = 0;
+  for (int i = 0; i < 25000; ++i) {
+    double x[8], d[8];
+    for (double& v : x) {
+      uint64_t significand = (uint64_t{1} << 39) | (rng() & ((uint64_t{1} << 39) - 1));
+      int e = f.min_exp + static_cast<int>(rng() % static_cast<uint64_t>(f.max_exp - f.min_exp + 1));
+      v = std::ldexp(static_cast<double>(significand), e - 39);
+      if (!f.positive && rng() % 2 == 0) v = -v;
+    }
+    form(x, d);
+    for (int k = 0; k < 8; ++k) {
+      if (!std::isnormal(d[k])) continue;
+      mpfr_set_d(a, x[k], MPFR_RNDN);
+      f.exact(exact, a, MPFR_RNDN);
+      mpfr_sub_d(error, exact, d[k], MPFR_RNDN);
+      int e;
+      std::frexp(d[k], &e);
+      mpfr_mul_2si(error, error, 53 - e, MPFR_RNDN);
+      worst = std::max(worst, std::fabs(mpfr_get_d(error, MPFR_RNDN)));
+    }
+  }
+  mpfr_clears(a, exact, error, static_cast<mpfr_ptr>(nullptr));
+  return worst;
+}
+
+// The vector forms' premise: the C library's vector functions are within 4
+// units of the last place of the exact value, so that a value 8 units from
+// a halfway point is on the exact value's side of it (measured here: about
+// 3.3 for the sine and cosine of large arguments, 2.7 for EXP, 1.4 for
+// ARCTAN and LN).
+TEST(LanesTest, VectorLibraryValuesAreWithinFourUnits) {
+  const TLibraryFunction kFunctions[] = {
+      {"sin", Avx2Form<_ZGVdN4v_sin>, Avx512Form<_ZGVeN8v_sin>, mpfr_sin, -30, 60, false},
+      {"cos", Avx2Form<_ZGVdN4v_cos>, Avx512Form<_ZGVeN8v_cos>, mpfr_cos, -30, 60, false},
+      {"atan", Avx2Form<_ZGVdN4v_atan>, Avx512Form<_ZGVeN8v_atan>, mpfr_atan, -60, 126, false},
+      {"exp", Avx2Form<_ZGVdN4v_exp>, Avx512Form<_ZGVeN8v_exp>, mpfr_exp, -60, 6, false},
+      {"log", Avx2Form<_ZGVdN4v_log>, Avx512Form<_ZGVeN8v_log>, mpfr_log, -128, 126, true},
+  };
+  for (const TLibraryFunction& f : kFunctions) {
+    if (__builtin_cpu_supports("avx2")) {
+      EXPECT_LT(WorstError(f, f.avx2), 4.0) << f.name << " in AVX2";
+    }
+    if (__builtin_cpu_supports("avx512f")) {
+      EXPECT_LT(WorstError(f, f.avx512), 4.0) << f.name << " in AVX-512";
+    }
+  }
+}
+#endif
 
 TEST(LanesTest, TheScalarPathIsAlwaysThereAndFirst) {
   std::vector<TPath> paths = lanes::SupportedPaths();
