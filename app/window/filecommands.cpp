@@ -68,10 +68,12 @@ void TFormKwo::SetDocumentFile(const QString& fileName) {
   UpdateTitle();
 }
 
-// "[*]" is where Qt puts the mark of unsaved changes (setWindowModified).
+// "[*]" is where Qt puts the mark of unsaved changes (setWindowModified);
+// one in a file's name is doubled, which Qt shows as it is.
 void TFormKwo::UpdateTitle() {
   const QString file = DocumentFile();
-  setWindowTitle(file.isEmpty() ? QStringLiteral("KWO[*]") : ShownName(file) + "[*] - KWO");
+  setWindowTitle(file.isEmpty() ? QStringLiteral("KWO[*]")
+                                : ShownName(file).replace("[*]", "[*][*]") + "[*] - KWO");
 }
 
 bool TFormKwo::MaySaveChanges() {

@@ -92,6 +92,20 @@ TEST_F(FileCommandsTest, TitleShowsTheDocumentAndItsUnsavedChanges) {
   EXPECT_EQ(Title(), "courbes.kwo* - KWO");
   form.SauverClick();
   EXPECT_EQ(Title(), "courbes.kwo - KWO");
+  // Qt's mark in a name is the name's own.
+  ASSERT_TRUE(form.LoadDocumentFile(WriteFile("a[*]b.kwo", kDocument)));
+  Define(2, "X");
+  EXPECT_EQ(Title(), "a[*]b.kwo* - KWO");
+}
+
+// A document is not refused for its size: megabytes of notes open.
+TEST_F(FileCommandsTest, ALargeDocumentOpens) {
+  std::string notes;
+  for (int i = 0; i < 100000; ++i) notes += "; notes de la séance " + std::to_string(i) + "\r\n";
+  ASSERT_GT(notes.size(), 2u << 20);
+  EXPECT_TRUE(form.LoadDocumentFile(WriteFile("notes.kwo", notes + kDocument)));
+  EXPECT_EQ(form.FormulaTexts[3], "COS(X)");
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 // The lost formula of an older file: Y3 emptied and saved in place stays empty.
