@@ -231,8 +231,17 @@ void TPlan::BindLanes(const Real48* cell, const Real48* xs, Real48* ys) {
   }
 }
 
-uint64_t TPlan::ScalarLanes(const TStep& step, const TLaneStep& lanes, uint64_t live, int16_t* error) {
+uint64_t TPlan::ScalarLanes(const TStep& step, const TLaneStep& lanes, size_t count, uint64_t live,
+                             int16_t* error) {
   return Dispatch(step, [&](auto form) {
+    // Every lane of the block, the failures looked for once after them: the
+    // primitives change nothing else, so the lanes are run again one by one
+    // only when one failed.
+    if (live == TSamples::AllOf(count)) {
+      for (size_t i = 0; i < count; ++i) lanes.Result[i] = form(lanes.A[i], lanes.B[i]);
+      if (CalcError == rcNone) return uint64_t{0};
+      CalcError = rcNone;
+    }
     uint64_t failed = 0;
     for (; live != 0; live &= live - 1) {
       int i = __builtin_ctzll(live);
@@ -276,7 +285,7 @@ uint64_t TPlan::RunSteps(size_t count, uint64_t* live, int16_t* error) noexcept 
       scalar &= kernel(step.Code, step.Exponent, Doubles(lanes.A), Doubles(lanes.B), Doubles(lanes.Result), count);
     }
     before_last = *live;
-    *live &= ~ScalarLanes(step, lanes, scalar, error);
+    *live &= ~ScalarLanes(step, lanes, count, scalar, error);
   }
   return before_last;
 }

@@ -48,8 +48,9 @@ struct TSamples {
   uint64_t Failing = 0;
   int16_t Error[lanes::kLanes];
 
-  // Every sample of the block.
-  uint64_t All() const { return Count >= lanes::kLanes ? ~uint64_t{0} : (uint64_t{1} << Count) - 1; }
+  // Every sample of the block, and of a block of count samples.
+  uint64_t All() const { return AllOf(Count); }
+  static uint64_t AllOf(size_t count) { return count >= lanes::kLanes ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 };
 
 class TPlan {
@@ -126,7 +127,8 @@ class TPlan {
   uint64_t RunSteps(size_t count, uint64_t* live, int16_t* error) noexcept;
   // The step over the lanes of live (a mask), through the scalar form; the
   // lanes that fail record their code in error. Returns them.
-  static uint64_t ScalarLanes(const TStep& step, const TLaneStep& lanes, uint64_t live, int16_t* error);
+  static uint64_t ScalarLanes(const TStep& step, const TLaneStep& lanes, size_t count, uint64_t live,
+                              int16_t* error);
 
   const TNode& Root;
   std::vector<Real48> Scratch;  // sized once, before any step points into it
