@@ -1,15 +1,18 @@
 // The program's drawing: one 1920 x 1080 frame of the reference document
 // (four curves, the line grid and the axes) painted into an image through
 // the paint box's own handler and canvas, also at a device pixel ratio of
-// 2, and the table mode's 100 rows of the same four formulas.
+// 2, one step of the trace with the frame painted again, and the table
+// mode's 100 rows of the same four formulas.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QKeyEvent>
 
 #include "document/document.h"
 #include "engines.h"
 #include "picture/qtcanvas.h"
 #include "window/paintbox.h"
+#include "window/studypanel.h"
 #include "window/ukwow.h"
 
 namespace bench {
@@ -53,6 +56,25 @@ void FrameAt(benchmark::State& state, int ratio) {
 }
 
 void Frame(benchmark::State& state) { FrameAt(state, 1); }
+
+// One step of the trace to the right on Y1, and the frame painted again
+// with its marker, as the window repaints it.
+void TraceStep(benchmark::State& state) {
+  TReferenceWindow window;
+  if (!window.Error().empty()) return state.SkipWithError(window.Error().c_str());
+  TFormKwo& form = window.Form();
+  form.Graph->Resize(kFrameWidth, kFrameHeight);
+  QImage image(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
+  form.Study->SuivreClick();
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier), home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+  int steps = 0;
+  for (auto _ : state) {
+    // Back to the left edge before the view would pan.
+    form.Study->KeyDown(++steps % kFrameWidth == 0 ? &home : &right);
+    TQtCanvas canvas(image);
+    form.PaintBox->OnPaint(canvas);
+  }
+}
 void FrameRatio2(benchmark::State& state) { FrameAt(state, 2); }
 
 void Table(benchmark::State& state) {
@@ -70,6 +92,7 @@ void Table(benchmark::State& state) {
 void RegisterDrawBenchmarks() {
   benchmark::RegisterBenchmark("draw/frame", Frame)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("draw/frame_ratio2", FrameRatio2)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("draw/trace_step", TraceStep)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("draw/table", Table)->Unit(benchmark::kMicrosecond);
 }
 

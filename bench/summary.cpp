@@ -266,6 +266,7 @@ void PrintDrawing(const TResults& results, std::ostream& out) {
       << Pad("the same frame at device pixel ratio 2", kWideLabel) << Number(results.Ms("draw/frame_ratio2"), 10, 3)
       << '\n'
       << Pad("table 100 rows x 4 formulas", kWideLabel) << Number(results.Ms("draw/table"), 10, 3) << '\n'
+      << Pad("one trace step and its frame", kWideLabel) << Number(results.Ms("draw/trace_step"), 10, 3) << '\n'
       << Pad("study of the 4 curves over 1920 pixels", kWideLabel) << Number(results.Ms("study/four_curves"), 10, 3)
       << '\n'
       << Pad("the 4 curves drawn alone, 1920 pixels", kWideLabel) << Number(results.Ms("study/draw_curves"), 10, 3)
@@ -360,6 +361,7 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Pad("export peak memory <= bare + 2 B/pixel, KB", kWideLabel)
       << Verdict(results.Figure("process/kb:export_png"), allowed_kb) << '\n'
       << Pad("study of the 4 curves <= 16 ms", kWideLabel) << Verdict(results.Ms("study/four_curves"), 16.0) << '\n'
+      << Pad("one trace step repainted <= 16 ms", kWideLabel) << Verdict(results.Ms("draw/trace_step"), 16.0) << '\n'
       << Pad("study / drawing the same curves <= 10", kWideLabel)
       << Verdict(Ratio(results.Ms("study/four_curves"), results.Ms("study/draw_curves")), 10.0) << '\n'
       << Pad("graduations of 1E-30 at most 3x those of 1", kWideLabel) << Verdict(WorstPathological(results), 3.0)

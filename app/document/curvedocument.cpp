@@ -72,6 +72,7 @@ void TCurveDocument::SetState(const TDocumentState& state) {
 void TCurveDocument::Draw(graph::TCanvas& canvas) {
   if (!Graph) return;
   Graph->Draw(canvas);
+  DrawStudy(canvas, true, false);
   canvas.SetPenWidth(Bold ? 2 : 1);
   for (int i = 1; i <= 4; ++i) {
     if (FormulaHandles[i] == 0) continue;
@@ -79,6 +80,7 @@ void TCurveDocument::Draw(graph::TCanvas& canvas) {
     Graph->TraceFormula(canvas, FormulaHandles[i]);
   }
   canvas.SetPenWidth(1);
+  DrawStudy(canvas, false, false);
   DrawLegend(canvas);
 }
 

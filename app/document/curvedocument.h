@@ -67,6 +67,10 @@ class TCurveDocument {
   // The background, axes and grid, then each slot's curve with the options
   // and the legend, on canvas (the graph's Width x Height).
   void Draw(graph::TCanvas& canvas);
+  // What a window adds to its pictures: under the curves (`under`), then
+  // over them and under the legend; `mono` in the black-and-white picture.
+  // A document alone adds nothing.
+  virtual void DrawStudy(graph::TCanvas&, bool /*under*/, bool /*mono*/) {}
   // With the legend option, "Y1 = SIN(X)" and so on for each slot with a
   // curve, in the curve's colour (black without colours, or in the graph's
   // black-and-white picture).

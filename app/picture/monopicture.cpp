@@ -11,9 +11,11 @@ void DrawMono(TCurveDocument& doc, graph::TCanvas& canvas) {
   const bool colorOn = graph.ColorOn;
   graph.ColorOn = false;
   graph.Draw(canvas);  // the pen width is the canvas's first, 1
+  doc.DrawStudy(canvas, true, true);
   for (int slot = 1; slot <= 4; ++slot) {
     if (doc.FormulaHandles[slot] != 0) graph.TraceFormula(canvas, doc.FormulaHandles[slot]);
   }
+  doc.DrawStudy(canvas, false, true);
   doc.DrawLegend(canvas);
   graph.ColorOn = colorOn;
 }

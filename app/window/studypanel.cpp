@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kMarkerHalf = 3;
 constexpr int kPaneHeight = 110;
+constexpr int kHatchStep = 4;
 // The searches of a dialog's interval: the view's samples a pixel column,
 // more when the interval is wider than the view, within a bound.
 constexpr long double kMaxSamples = 400000;
@@ -130,8 +131,8 @@ int TStudyPanel::ChosenCurve() const {
   return curves.isEmpty() ? 0 : curves.first();
 }
 
-graph::TColor TStudyPanel::ColourOf(int curve) const {
-  return graph::ColorTable[Form.ColorOption() ? CurveColours[curve] : 0];
+graph::TColor TStudyPanel::ColourOf(int curve, bool mono) const {
+  return graph::ColorTable[Form.ColorOption() && !mono ? CurveColours[curve] : 0];
 }
 
 void TStudyPanel::AddLine(const QString& line) {
@@ -387,10 +388,10 @@ bool TStudyPanel::KeyDown(QKeyEvent* event) {
 
 // ---- painting
 
-void TStudyPanel::DrawMarker(graph::TCanvas& canvas, const TMarker& m, bool label) {
+void TStudyPanel::DrawMarker(graph::TCanvas& canvas, const TMarker& m, bool label, bool mono) {
   int16_t px, py;
   Form.Graph->WorldToPixel(m.X, m.Y, px, py);
-  graph::TColor colour = ColourOf(m.Curve);
+  graph::TColor colour = ColourOf(m.Curve, mono);
   canvas.SetPenColor(colour);
   canvas.SetPenStyle(graph::psSolid);
   canvas.SetPenWidth(1);
@@ -404,17 +405,21 @@ void TStudyPanel::DrawMarker(graph::TCanvas& canvas, const TMarker& m, bool labe
   canvas.TextOut(px + kMarkerHalf + 2, py - 14, "(" + ResultNumber(m.X).toStdString() + " ; " + ResultNumber(m.Y).toStdString() + ")");
 }
 
-// Between the curve and the x axis, a line a pixel column, in the curve's
-// colour lightened; the curves are drawn again over it.
-void TStudyPanel::DrawArea(graph::TCanvas& canvas) {
+// Between the curve and the x axis, a line a pixel column in the curve's
+// colour lightened; in black every fourth column in the black-and-white
+// picture.
+void TStudyPanel::DrawArea(graph::TCanvas& canvas, bool mono) {
   TFormulaCurve& g = *Form.Graph;
-  graph::TColor c = ColourOf(AreaCurve);
-  canvas.SetPenColor({static_cast<uint8_t>((c.Red + 2 * 255) / 3), static_cast<uint8_t>((c.Green + 2 * 255) / 3),
-                      static_cast<uint8_t>((c.Blue + 2 * 255) / 3)});
+  graph::TColor c = ColourOf(AreaCurve, mono);
+  if (!mono) {
+    c = {static_cast<uint8_t>((c.Red + 2 * 255) / 3), static_cast<uint8_t>((c.Green + 2 * 255) / 3),
+         static_cast<uint8_t>((c.Blue + 2 * 255) / 3)};
+  }
+  canvas.SetPenColor(c);
   canvas.SetPenStyle(graph::psSolid);
   canvas.SetPenWidth(1);
   arith::Real48 lo = std::min(AreaFrom, AreaTo), hi = std::max(AreaFrom, AreaTo);
-  for (int16_t px = 0; px < g.Width; ++px) {
+  for (int16_t px = 0; px < g.Width; px = static_cast<int16_t>(px + (mono ? kHatchStep : 1))) {
     arith::Real48 x, unused, y;
     g.PixelToWorld(px, 0, x, unused);
     if (x < lo || x > hi || !At(AreaCurve, x, y)) continue;
@@ -424,17 +429,11 @@ void TStudyPanel::DrawArea(graph::TCanvas& canvas) {
     canvas.MoveTo(px, ay);
     canvas.LineTo(px, cy);
   }
-  canvas.SetPenWidth(Form.BoldOption() ? 2 : 1);
-  for (int i : DefinedCurves()) {
-    g.CurveColor = Form.ColorOption() ? CurveColours[i] : 0;
-    g.TraceFormula(canvas, Form.FormulaHandles[i]);
-  }
-  canvas.SetPenWidth(1);
 }
 
-void TStudyPanel::DrawTangent(graph::TCanvas& canvas) {
+void TStudyPanel::DrawTangent(graph::TCanvas& canvas, bool mono) {
   graph::TGraph& g = *Form.Graph;
-  canvas.SetPenColor(ColourOf(TangentCurve));
+  canvas.SetPenColor(ColourOf(TangentCurve, mono));
   canvas.SetPenStyle(graph::psDot);
   canvas.SetPenWidth(1);
   bool first = true;
@@ -447,13 +446,18 @@ void TStudyPanel::DrawTangent(graph::TCanvas& canvas) {
   canvas.SetPenStyle(graph::psSolid);
 }
 
-void TStudyPanel::Paint(graph::TCanvas& canvas) {
+void TStudyPanel::Paint(graph::TCanvas& canvas, bool under, bool mono) {
   if (!Form.Graph) return;
-  if (AreaCurve && Form.FormulaHandles[AreaCurve]) DrawArea(canvas);
-  if (TangentCurve && Form.FormulaHandles[TangentCurve]) DrawTangent(canvas);
+  if (under) {
+    if (AreaCurve && Form.FormulaHandles[AreaCurve]) DrawArea(canvas, mono);
+    return;
+  }
+  if (TangentCurve && Form.FormulaHandles[TangentCurve]) DrawTangent(canvas, mono);
   for (const TMarker& m : Markers) {
-    if (Form.FormulaHandles[m.Curve]) DrawMarker(canvas, m, true);
+    if (Form.FormulaHandles[m.Curve]) DrawMarker(canvas, m, true, mono);
   }
   arith::Real48 y;
-  if (Traced && Form.FormulaHandles[Traced] && At(Traced, TraceX, y)) DrawMarker(canvas, {TraceX, y, Traced}, false);
+  if (Traced && Form.FormulaHandles[Traced] && At(Traced, TraceX, y)) {
+    DrawMarker(canvas, {TraceX, y, Traced}, false, mono);
+  }
 }

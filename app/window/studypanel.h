@@ -37,9 +37,9 @@ class TStudyPanel : public QObject {
   QDockWidget* Resultats = nullptr;
   QPlainTextEdit* ResultText = nullptr;
 
-  // Over the document's picture: the shaded area, the tangent, the markers
-  // and the trace's marker.
-  void Paint(graph::TCanvas& canvas);
+  // In the document's pictures: under the curves the shaded area (hatched
+  // when `mono`), over them the tangent, the markers and the trace's marker.
+  void Paint(graph::TCanvas& canvas, bool under, bool mono);
   // The trace's keys; false when not tracing or for another key.
   bool KeyDown(QKeyEvent* event);
   bool Tracing() const { return Traced != 0; }
@@ -75,10 +75,10 @@ class TStudyPanel : public QObject {
   void ShowTraceLabel();
   void JumpToNext(int which, bool forward);
   arith::Real48 ColumnX(int offset) const;
-  graph::TColor ColourOf(int curve) const;
-  void DrawMarker(graph::TCanvas& canvas, const TMarker& m, bool label);
-  void DrawArea(graph::TCanvas& canvas);
-  void DrawTangent(graph::TCanvas& canvas);
+  graph::TColor ColourOf(int curve, bool mono) const;
+  void DrawMarker(graph::TCanvas& canvas, const TMarker& m, bool label, bool mono);
+  void DrawArea(graph::TCanvas& canvas, bool mono);
+  void DrawTangent(graph::TCanvas& canvas, bool mono);
   void Repaint();
 
   TFormKwo& Form;

@@ -350,10 +350,9 @@ void TFormKwo::SetClientSize(int width, int height) {
   resize(this->width() + width - ClientArea->width(), this->height() + height - ClientArea->height());
 }
 
-void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) {
-  Draw(canvas);
-  Study->Paint(canvas);
-}
+void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) { Draw(canvas); }
+
+void TFormKwo::DrawStudy(graph::TCanvas& canvas, bool under, bool mono) { Study->Paint(canvas, under, mono); }
 
 void TFormKwo::PlaceMouseLabel(QPoint pointer) {
   LabelSouris->setText(FromCp1252(Graph->PositionText(ToPixel(pointer.x()), ToPixel(pointer.y()))));

@@ -85,6 +85,8 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   void FillTable();
   // Blanks the value cells of every slot without a handle.
   void ClearUnusedColumns() override;
+  // The study's area, tangent and markers (window/studypanel.h).
+  void DrawStudy(graph::TCanvas& canvas, bool under, bool mono) override;
   // Whether the curves are shown rather than the table.
   bool CurveMode() const;
   // StringGrid, made first if it is not yet.
