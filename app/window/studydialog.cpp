@@ -38,6 +38,9 @@ TStudyDialog::TStudyDialog(QWidget* parent, const QString& title, TAsk ask, cons
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   form->addRow(buttons);
+  // The number is what one changes most.
+  De->setFocus();
+  De->selectAll();
 }
 
 QComboBox* TStudyDialog::CurveBox(const QList<int>& curves, int chosen) {

@@ -62,6 +62,22 @@ sleep 0.3
 clipboard UTF8_STRING "$out/results.txt"
 grep -q "intégrale" "$out/results.txt" || fail "no integral in the results: $(cat "$out/results.txt")"
 
+echo "Nombre dérivé et tangente... of Y1 at the view's middle: the tangent across the view."
+xdotool key alt+t n
+window "Nombre dérivé et tangente" >/dev/null
+xdotool type "1"
+xdotool key Return
+sleep 0.5
+import -window "$id" "$out/tangent.png"
+xdotool mousemove --window "$id" "$button_x" "$button_y" click 1
+sleep 0.3
+clipboard UTF8_STRING "$out/results.txt"
+grep -q "nombre dérivé en x = 1 : 2" "$out/results.txt" || fail "no slope of 2 at 1: $(cat "$out/results.txt")"
+
+echo "The copy (Ctrl+C) carries the study, the area hatched."
+xdotool key ctrl+c
+clipboard image/png "$out/copy.png"
+
 echo "Effacer l'étude: the picture of the start again."
 xdotool key alt+t e
 sleep 0.5
