@@ -18,6 +18,7 @@ void Dispatch(const std::function<void(Event*)>& handler, Event* event) {
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
   setObjectName("PaintBox");
+  setAccessibleName("Graphique des courbes");
   // The whole surface is drawn at each painting.
   setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -39,6 +39,7 @@
 #include "window/paintbox.h"
 #include "window/printing.h"
 #include "window/studypanel.h"
+#include "window/viewtext.h"
 
 namespace {
 
@@ -213,6 +214,8 @@ void TFormKwo::CreateMenu() {
                         &TFormKwo::ZoomArriereClick);
   VueDocument = AddItem(Affichage, "VueDocument", "&Vue du document", QKeySequence(Qt::CTRL | Qt::Key_0),
                         &TFormKwo::VueDocumentClick);
+  Coordonnees = AddItem(Affichage, "Coordonnees", QString::fromUtf8("&Coordonnées de la vue..."), none,
+                        &TFormKwo::CoordonneesClick);
 
   Study = new TStudyPanel(*this);
 
@@ -254,6 +257,7 @@ QTableWidget& TFormKwo::ValueTable() {
 void TFormKwo::CreateStringGrid() {
   StringGrid = new TStringGrid(kValueRows, kColumns, ClientArea);
   StringGrid->setObjectName("StringGrid");
+  StringGrid->setAccessibleName("Tableau de valeurs");
   StringGrid->setFont(FormFont());
   StringGrid->setItemDelegate(new TValueDelegate(StringGrid));
   StringGrid->setHorizontalHeaderLabels({"X", "Y1", "Y2", "Y3", "Y4"});
@@ -285,6 +289,7 @@ void TFormKwo::CreateStringGrid() {
 void TFormKwo::CreateMouseLabel() {
   LabelSouris = new QLabel("Rien", ClientArea);
   LabelSouris->setObjectName("LabelSouris");
+  LabelSouris->setAccessibleName(QString::fromUtf8("Coordonnées sous la souris"));
   LabelSouris->setFont(FormFont());
   QPalette colours = LabelSouris->palette();
   colours.setColor(QPalette::Window, clBlue);
@@ -350,7 +355,12 @@ void TFormKwo::SetClientSize(int width, int height) {
   resize(this->width() + width - ClientArea->width(), this->height() + height - ClientArea->height());
 }
 
-void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) { Draw(canvas); }
+// The description follows what was drawn (automatic steps included).
+void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) {
+  Draw(canvas);
+  const QString description = ViewText(*this);
+  if (PaintBox->accessibleDescription() != description) PaintBox->setAccessibleDescription(description);
+}
 
 void TFormKwo::DrawStudy(graph::TCanvas& canvas, bool under, bool mono) { Study->Paint(canvas, under, mono); }
 
@@ -636,6 +646,14 @@ void TFormKwo::ZoomArriereClick() {
 
 void TFormKwo::VueDocumentClick() {
   if (Graph && SetView(*Graph, DocumentBounds)) ViewChanged(true);
+}
+
+void TFormKwo::CoordonneesClick() {
+  if (!Graph) return;
+  Graph->SetAutoSteps();
+  QMessageBox box(QMessageBox::Information, QString::fromUtf8("Coordonnées de la vue"), ViewText(*this),
+                  QMessageBox::Ok, this);
+  box.exec();
 }
 
 void TFormKwo::AproposClick() {

@@ -105,7 +105,7 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   // "Documents récents": one item a document, made when the menu opens.
   QMenu* Recents = nullptr;
   QAction *Tracer = nullptr, *Configurer = nullptr, *Copier = nullptr, *N1 = nullptr, *ChangeMode = nullptr;
-  QAction *ZoomAvant = nullptr, *ZoomArriere = nullptr, *VueDocument = nullptr;
+  QAction *ZoomAvant = nullptr, *ZoomArriere = nullptr, *VueDocument = nullptr, *Coordonnees = nullptr;
   QAction *Apropos = nullptr, *Aide = nullptr;
   // The two dialogs, made when first shown and kept from then on.
   TInputForm* InputForm = nullptr;
@@ -134,6 +134,9 @@ class TFormKwo : public QMainWindow, public TCurveDocument {  // objectName "For
   void ZoomArriereClick();
   // Back to the document's bounds (DocumentBounds).
   void VueDocumentClick();
+  // The curves and the view's bounds and steps in words, in a box that the
+  // keyboard reaches (Alt+A, C) and a screen reader reads.
+  void CoordonneesClick();
   void AproposClick();
   void AideClick();
 
