@@ -1,5 +1,6 @@
 // Compile and evaluate: random formula texts through COMPILE and CALC, random
-// variable names and values, evaluations at random x, every handle destroyed.
+// variable names and values, evaluations at random x, the same x through
+// EVALSERIE, every handle destroyed.
 //
 // The input is a script of lines. A line that does not begin with '#' is a
 // formula, taken as the program takes a slot's text (a new handle, X defined,
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,16 +89,43 @@ void Evaluate(const TSlots& slots, FormulaHandle h) {
   Require(!shown.empty() && shown.size() <= 17, "FORMATEREAL gives at most 17 characters");
 }
 
-// As the program evaluates a point: on failure the text is read and dropped.
-void EvaluatePoint(const TSlots& slots, FormulaHandle h, Real48 x) {
-  static const uint8_t kX[] = {1, 'X'};
-  DEFVAR(h, kX, fuzz::ToEngine(x));
+const uint8_t kX[] = {1, 'X'};
+
+// What one point gives: its value, whether it failed and the text then.
+struct TPoint {
   ::Real48 y;
   ZBool failed;
-  EVAL(h, &y, &failed);
-  if (!failed) return;
-  Require(!fuzz::TakeErrorMessage(h).empty(), "a failed EVAL leaves a text");
+  std::string text;
+};
+
+// As the program evaluates a point: on failure the text is read and dropped.
+TPoint EvaluatePoint(const TSlots& slots, FormulaHandle h, Real48 x) {
+  DEFVAR(h, kX, fuzz::ToEngine(x));
+  TPoint point;
+  EVAL(h, &point.y, &point.failed);
+  if (!point.failed) return point;
+  point.text = fuzz::TakeErrorMessage(h);
+  Require(!point.text.empty(), "a failed EVAL leaves a text");
   if (slots.Valid(h)) Require(fuzz::TakeErrorMessage(h).empty(), "GETERRORMSG consumes the text");
+  return point;
+}
+
+// EVALSERIE over the samples gives what the points gave one by one, the
+// last failure's text left pending. HASARD would draw other values.
+void CheckSeries(FormulaHandle h, std::string_view text, const std::vector<Real48>& xs,
+                 const std::vector<TPoint>& points) {
+  std::string folded(text);
+  for (char& c : folded) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (folded.find("HASARD") != std::string::npos) return;
+  std::vector<::Real48> words, ys(xs.size());
+  for (Real48 x : xs) words.push_back(fuzz::ToEngine(x));
+  std::vector<ZBool> failed(xs.size(), 0xA5);
+  EVALSERIE(h, kX, xs.size(), words.data(), ys.data(), failed.data());
+  for (size_t i = 0; i < xs.size(); ++i) {
+    Require(failed[i] == points[i].failed, "EVALSERIE fails where EVAL does");
+    Require(std::memcmp(&ys[i], &points[i].y, sizeof ys[i]) == 0, "EVALSERIE gives what DEFVAR and EVAL give");
+  }
+  Require(fuzz::TakeErrorMessage(h) == points.back().text, "EVALSERIE leaves the last failure's text pending");
 }
 
 void TakeMessage(const TSlots& slots, FormulaHandle h) {
@@ -138,17 +167,18 @@ constexpr int kSlots = 4, kMaxLines = 64;
 
 // A slot's text as the program compiles and draws it.
 void ProgramFormula(TSlots& slots, std::string_view text) {
-  static const uint8_t kX[] = {1, 'X'};
   FormulaHandle h = slots.Create();
   if (h == 0) return;
   MODERADIAN(1);
   DEFVAR(h, kX, fuzz::ToEngine(Real48()));
   COMPILE(h, fuzz::TShortString(text).data());
   if (ISVALID(h)) {
+    std::vector<TPoint> points;
     for (Real48 x : Samples()) {
-      EvaluatePoint(slots, h, x);
+      points.push_back(EvaluatePoint(slots, h, x));
       Require(ISVALID(h), "a compiled formula is valid again once its text is read");
     }
+    CheckSeries(h, text, Samples(), points);
     EvaluatePoint(slots, h, ValueOf(text));
   } else {
     Require(!fuzz::TakeErrorMessage(h).empty(), "a failed compile leaves a text");
