@@ -45,7 +45,8 @@ TSlope Slope(const TCurve& curve, Real48 x) {
     if (++tries > 8) return s;
     h = OpMul(h, Of(1.0 / 16));
   }
-  Real48 error = Of(0x1p120), best = table[0][0];
+  const Real48 unknown = Of(0x1p120);
+  Real48 error = unknown, best = table[0][0], best_h = h;
   for (int i = 1; i < kSteps; ++i) {
     h = OpDiv(h, shrink);
     if (!Central(curve, x, h, table[0][i])) break;
@@ -54,15 +55,17 @@ TSlope Slope(const TCurve& curve, Real48 x) {
       table[j][i] = OpDiv(OpSub(OpMul(table[j - 1][i], factor), table[j - 1][i - 1]), OpSub(factor, Of(1)));
       factor = OpMul(factor, shrink2);
       Real48 e = Larger(OpSub(table[j][i], table[j - 1][i]).Abs(), OpSub(table[j][i], table[j - 1][i - 1]).Abs());
-      if (e <= error) error = e, best = table[j][i];
+      if (e <= error) error = e, best = table[j][i], best_h = h;
     }
     // Higher orders stopped helping: rounding has taken over.
     if (!(OpSub(table[i][i], table[i - 1][i - 1]).Abs() < OpMul(error, Of(2)))) break;
   }
-  if (arith::TakeCalcError()) return s;
+  if (arith::TakeCalcError() || error == unknown) return s;
   s.Value = best;
-  // Never finer than the last place of the value itself.
-  s.Error = Larger(error, OpMul(best.Abs(), Of(0x1p-39)));
+  // Never finer than the last place of the value itself, nor than the
+  // rounding of the curve's values over the step that gave it (a symmetric
+  // curve's differences can cancel exactly).
+  s.Error = Larger(Larger(error, OpMul(best.Abs(), Of(0x1p-39))), OpDiv(OpMul(s.Y.Abs(), Of(0x1p-39)), best_h));
   arith::TakeCalcError();
   s.Ok = true;
   return s;
