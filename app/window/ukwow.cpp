@@ -34,6 +34,7 @@
 #include "window/clipboard.h"
 #include "window/config.h"
 #include "window/dialogstyle.h"
+#include "window/exportoptions.h"
 #include "window/helpwindow.h"
 #include "window/input.h"
 #include "window/paintbox.h"
@@ -557,15 +558,21 @@ void TFormKwo::ExporterimageClick() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({"Image PNG (*.png)", "Image SVG (*.svg)", "Document PDF (*.pdf)"});
   dialog.setDefaultSuffix("png");
-  connect(&dialog, &QFileDialog::filterSelected, &dialog,
-          [&dialog](const QString& filter) { dialog.setDefaultSuffix(filter.section("(*.", 1).chopped(1)); });
+  auto* options = new TExportOptions(dialog, QSize(Graph->Width, Graph->Height));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, options](const QString& filter) {
+    const QString suffix = filter.section("(*.", 1).chopped(1);
+    dialog.setDefaultSuffix(suffix);
+    TPictureKind kind;
+    if (PictureKindOf("x." + suffix, kind)) options->SetKind(kind);
+  });
   if (dialog.exec() != QDialog::Accepted) return;
   const QString fileName = SystemFileName(dialog.selectedFiles().value(0));
   TPictureKind kind;
   QString error;
   if (!PictureKindOf(fileName, kind)) {
     error = QString::fromUtf8("« %1 » ne finit ni par .png, ni par .svg, ni par .pdf.").arg(fileName);
-  } else if (SavePicture(*this, fileName, kind, 1, false, error)) {
+  } else if (SavePictureAtSize(*this, options->Size(), fileName, kind, kind == TPictureKind::Png ? options->Scale() : 1,
+                               error)) {
     return;
   }
   // The writer's texts start in lower case, to follow "kwo : " on the command line.

@@ -12,11 +12,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include "formfixture.h"
+#include "window/exportoptions.h"
 #include "window/printing.h"
 
 namespace {
@@ -72,8 +75,9 @@ class PictureCommandsTest : public FormTest {
   QString Path(const QString& name) const { return folder.filePath(name); }
 
   // "Exporter l'image..." with `name` typed into its dialog, after choosing
-  // the dialog's file type `filter` (0: the first).
-  void Export(const QString& name, int filter = 0) {
+  // the dialog's file type `filter` (0: the first) and letting `options`
+  // set the size and scale.
+  void Export(const QString& name, int filter = 0, const std::function<void(TExportOptions&)>& options = {}) {
     AnswerNextDialog([=] {
       auto* dialog = Modal<QFileDialog>();
       ASSERT_NE(dialog, nullptr);
@@ -83,6 +87,11 @@ class PictureCommandsTest : public FormTest {
       types->setCurrentIndex(filter);
       emit types->activated(filter);
       emit types->textActivated(types->currentText());
+      if (options) {
+        auto* chosen = dialog->findChild<TExportOptions*>("ExportOptions");
+        ASSERT_NE(chosen, nullptr);
+        options(*chosen);
+      }
       dialog->selectFile(name);
       Accept(dialog);
       if (dialog->isVisible()) dialog->reject();
@@ -197,6 +206,56 @@ TEST_F(PictureCommandsTest, FailuresAreReportedAndWriteNothing) {
     EXPECT_TRUE(messages[0].startsWith(c.shown.arg(Path(c.typed)))) << messages[0].toStdString();
     EXPECT_FALSE(QFile::exists(Path(c.typed)));
   }
+}
+
+// The size and scale under the file name, as --size and --scale: a PNG of
+// another size and scale, an SVG of another size whose scale is not asked;
+// the window's picture stays as it was.
+TEST_F(PictureCommandsTest, SizeAndScaleAreChosenUnderTheFileName) {
+  const QImage window = Picture();
+  const struct {
+    const char* name;
+    int filter;
+    QSize size;
+    int scale;
+    bool scale_offered;
+    QSize written;
+  } cases[] = {
+      {"window.png", 0, QSize(), 1, true, QSize(500, 400)},
+      {"large.png", 0, QSize(320, 240), 2, true, QSize(640, 480)},
+      {"other.svg", 1, QSize(200, 100), 3, false, QSize(200, 100)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool offered = false;
+    QString window_choice;
+    Export(Path(c.name), c.filter, [&](TExportOptions& options) {
+      window_choice = options.TailleFenetre->text();
+      EXPECT_TRUE(options.TailleFenetre->isChecked());
+      EXPECT_FALSE(options.Largeur->isEnabled());
+      if (c.size.isValid()) {
+        options.AutreTaille->setChecked(true);
+        EXPECT_TRUE(options.Largeur->isEnabled());
+        options.Largeur->setValue(c.size.width());
+        options.Hauteur->setValue(c.size.height());
+      }
+      offered = options.Echelle->isEnabled();
+      options.Echelle->setValue(c.scale);
+    });
+    EXPECT_EQ(window_choice, QString::fromUtf8("Taille de la fenêtre (500 x 400)"));
+    EXPECT_EQ(offered, c.scale_offered);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    if (c.filter == 0) {
+      EXPECT_EQ(QImage(Path(c.name)).size(), c.written);
+    } else {
+      QSvgRenderer svg(Path(c.name));
+      EXPECT_EQ(svg.viewBox().size(), c.written);
+    }
+    EXPECT_EQ(form.Graph->Width, 500);
+    EXPECT_EQ(Picture(), window) << "the window's picture after the export";
+  }
+  // At its size, the PNG is the window's picture.
+  EXPECT_EQ(QImage(Path("window.png")).convertToFormat(QImage::Format_RGB32), window);
 }
 
 class PrintTest : public PictureCommandsTest {
