@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QSvgRenderer>
 #include <sys/resource.h>
@@ -447,6 +450,33 @@ TEST_F(ExportTest, Latin1NamesAreUsedAsTheyAre) {
                                               "fichier ou dossier introuvable.")));
   EXPECT_EQ(Bytes(lossy), "other file");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QFileInfo(lossy).fileName()});
+}
+
+// Exports over one picture killed (kill -9) at any moment, as a user's
+// script or a shutdown does: what a kill leaves goes at the next export into
+// that folder, so that after the last one only the picture is there, whole.
+TEST_F(ExportTest, KilledExportsLeaveNothingBehind) {
+  const QStringList arguments = {"--export-png", Output(), "--size", "1000x1000", Example("quatre-courbes.kwo")};
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_EQ(Kwo(arguments).status, 0);
+  const qint64 duration = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);  // microseconds
+  QRandomGenerator random(21);
+  int killed = 0;
+  for (int i = 0; i < 100; ++i) {
+    QProcess kwo;
+    kwo.start(QStringLiteral(KWO_BINARY), arguments);
+    ASSERT_TRUE(kwo.waitForStarted());
+    QThread::usleep(random.bounded(quint64(duration * 6 / 5)));
+    kwo.kill();
+    ASSERT_TRUE(kwo.waitForFinished());
+    killed += kwo.exitStatus() == QProcess::CrashExit;
+  }
+  EXPECT_GT(killed, 50);
+  ASSERT_EQ(Kwo(arguments).status, 0);
+  EXPECT_EQ(QImage(Output()).size(), QSize(1000, 1000));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"picture.png"});
 }
 
 TEST_F(ExportTest, UnknownOptionIsNamedWhole) {
