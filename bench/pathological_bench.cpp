@@ -6,11 +6,14 @@
 // draw as they always have.
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <string>
 
 #include "document/curvedocument.h"
 #include "engines.h"
+#include "picture/picturefile.h"
 #include "picture/qtcanvas.h"
 
 namespace bench {
@@ -34,24 +37,32 @@ struct TSize {
 
 const TSize kSizes[] = {{1920, 1080}, {8192, 8192}};
 
-// Graduation steps: 1E-30, 1, or one pixel along each axis of the -8..8 frame.
-enum TSteps { kTiny, kOne, kPixel };
-const char* const kStepNames[] = {"tiny", "one", "pixel"};
+// Graduation steps: 1E-30, 1, one pixel along each axis of the -8..8 frame,
+// or the dense steps of 0.001 to 0.01 (from 8 steps a pixel to one step of
+// a pixel or two at 1920 x 1080).
+enum TSteps { kTiny, kOne, kPixel, kMilli1, kMilli2, kMilli5, kCenti1 };
+const char* const kStepNames[] = {"tiny", "one", "pixel", "0.001", "0.002", "0.005", "0.01"};
+const long double kDenseSteps[] = {0.001L, 0.002L, 0.005L, 0.01L};
 
 arith::Real48 StepOf(TSteps steps, int pixels) {
   switch (steps) {
     case kTiny: return arith::NarrowOrZero(1e-30L);
     case kOne: return arith::Real48::FromExact(1);
-    case kPixel: break;
+    case kPixel: return arith::NarrowOrZero(16.0L / pixels);
+    default: break;
   }
-  return arith::NarrowOrZero(16.0L / pixels);
+  return arith::NarrowOrZero(kDenseSteps[steps - kMilli1]);
+}
+
+void Prepare(TCurveDocument& document, TStyle style, TSize size, TSteps steps) {
+  document.Graph->Options = style.Options;
+  document.Graph->Xgrad = StepOf(steps, size.Width);
+  document.Graph->Ygrad = StepOf(steps, size.Height);
 }
 
 void DrawDocument(benchmark::State& state, TStyle style, TSize size, TSteps steps) {
   TCurveDocument document(size.Width, size.Height);
-  document.Graph->Options = style.Options;
-  document.Graph->Xgrad = StepOf(steps, size.Width);
-  document.Graph->Ygrad = StepOf(steps, size.Height);
+  Prepare(document, style, size, steps);
   QImage image(size.Width, size.Height, QImage::Format_RGB32);
   for (auto _ : state) {
     TQtCanvas canvas(image);
@@ -59,12 +70,37 @@ void DrawDocument(benchmark::State& state, TStyle style, TSize size, TSteps step
   }
 }
 
+// The SVG file of the same document, its size in bytes as the counter
+// "bytes:STYLE/STEP/SIZE" (a figure of the summary).
+void WriteSvg(benchmark::State& state, TStyle style, TSize size, TSteps steps, std::string key) {
+  TCurveDocument document(size.Width, size.Height);
+  Prepare(document, style, size, steps);
+  QTemporaryDir dir;
+  const QString file = dir.filePath("graph.svg");
+  QString error;
+  for (auto _ : state) {
+    if (!SavePicture(document, file, TPictureKind::Svg, 1, false, error)) state.SkipWithError(error.toStdString().c_str());
+  }
+  state.counters["bytes:" + key] = double(QFileInfo(file).size());
+}
+
 }  // namespace
 
 void RegisterPathologicalBenchmarks() {
   for (const TStyle& style : kStyles) {
     for (const TSize& size : kSizes) {
-      for (TSteps steps : {kTiny, kOne, kPixel}) {
+      for (TSteps steps : {kOne, kMilli1, kMilli2, kMilli5, kCenti1}) {
+        const std::string key = std::string(style.Name) + "/" + kStepNames[steps] + "/" +
+                                std::to_string(size.Width) + "x" + std::to_string(size.Height);
+        benchmark::RegisterBenchmark(("pathological_svg/" + key).c_str(), WriteSvg, style, size, steps, key)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+      }
+    }
+  }
+  for (const TStyle& style : kStyles) {
+    for (const TSize& size : kSizes) {
+      for (TSteps steps : {kTiny, kOne, kPixel, kMilli1, kMilli2, kMilli5, kCenti1}) {
         std::string name = std::string("pathological/") + style.Name + "/" + kStepNames[steps] + "/" +
                            std::to_string(size.Width) + "x" + std::to_string(size.Height);
         benchmark::RegisterBenchmark(name.c_str(), DrawDocument, style, size, steps)

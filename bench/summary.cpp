@@ -305,6 +305,27 @@ std::optional<double> WorstPathological(const TResults& results) {
   return worst;
 }
 
+// The worst ratio of a grid of dense steps (0.001 to 0.01 over the -8..8
+// frame) to the same grid with steps of 1, over the grids and sizes of
+// pathological_bench: its drawing time, or its SVG's size.
+std::optional<double> WorstDense(const TResults& results, bool svg) {
+  std::optional<double> worst;
+  for (const char* style : {"dots", "lines"}) {
+    for (const char* size : {"1920x1080", "8192x8192"}) {
+      for (const char* step : {"0.001", "0.002", "0.005", "0.01"}) {
+        auto of = [&](const char* steps) {
+          const std::string key = std::string(style) + "/" + steps + "/" + size;
+          return svg ? results.Figure("pathological_svg/bytes:" + key) : results.Ns("pathological/" + key);
+        };
+        std::optional<double> r = Ratio(of(step), of("one"));
+        if (!r) return std::nullopt;
+        worst = worst ? std::max(*worst, *r) : *r;
+      }
+    }
+  }
+  return worst;
+}
+
 // The median ratio to muparser of the fastest vector path measured, and
 // its name.
 std::optional<double> VectorRatio(const TResults& results, std::string* path) {
@@ -365,6 +386,10 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Pad("study / drawing the same curves <= 10", kWideLabel)
       << Verdict(Ratio(results.Ms("study/four_curves"), results.Ms("study/draw_curves")), 10.0) << '\n'
       << Pad("graduations of 1E-30 at most 3x those of 1", kWideLabel) << Verdict(WorstPathological(results), 3.0)
+      << '\n'
+      << Pad("grids of 0.001 to 0.01 at most 3x those of 1", kWideLabel) << Verdict(WorstDense(results, false), 3.0)
+      << '\n'
+      << Pad("their SVG at most 3x the size of those of 1", kWideLabel) << Verdict(WorstDense(results, true), 3.0)
       << '\n';
 }
 

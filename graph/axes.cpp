@@ -1,4 +1,5 @@
 // The empty graph: background, then axes with graduations and labels.
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -34,20 +35,23 @@ class TLabels {
   TLabels(TCanvas& canvas, int crossing_x, int crossing_y)
       : Canvas(canvas), CrossingX(crossing_x), CrossingY(crossing_y) {}
 
-  void Write(int walk, int x, int y, Real48 v, int decimals) {
+  // Whether the label was written.
+  bool Write(int walk, int x, int y, Real48 v, int decimals) {
+    if (CoversLast(walk, x, y)) return false;  // whatever its text: not even made
     const std::string text = LabelText(v, decimals);
     const TTextSize size = Canvas.TextExtent(text);
     const TBox box{x, y, x + size.Width, y + size.Height};
-    if (Last[walk].Right > Last[walk].Left && box.Covers(Last[walk])) return;
+    if (Last[walk].Right > Last[walk].Left && box.Covers(Last[walk])) return false;
     const bool near = box.Covers(TBox{CrossingX - kReach, CrossingY - kReach, CrossingX + kReach, CrossingY + kReach});
     if (near) {
       for (const TBox& other : NearCrossing) {
-        if (box.Covers(other)) return;
+        if (box.Covers(other)) return false;
       }
       NearCrossing.push_back(box);
     }
     Last[walk] = box;
     Canvas.TextOut(x, y, text);
+    return true;
   }
 
  private:
@@ -55,6 +59,16 @@ class TLabels {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;  // right and bottom excluded
     bool Covers(const TBox& o) const { return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom; }
   };
+  // Whether a label at (x, y) covers its walk's last one, as Write finds,
+  // known from where it starts: its height is the last one's (one font),
+  // and a box starting inside the last one's columns reaches them. Dense
+  // graduations try a label at each pixel, and most starts are covered.
+  bool CoversLast(int walk, int x, int y) const {
+    const TBox& last = Last[walk];
+    return last.Right > last.Left && last.Left <= x && x < last.Right && y < last.Bottom &&
+           last.Top < y + (last.Bottom - last.Top);
+  }
+
   // Farther from the crossing than this, no label of one walk reaches
   // another's: labels are at most ten characters long.
   static constexpr int kReach = 96;
@@ -128,11 +142,24 @@ void TGraph::DrawAxes(int16_t color, TCanvas& canvas) {
   WorldToPixel(ax, ay, axis_px, axis_py);
 
   TLabels labels(canvas, axis_px, axis_py);
+  // A tick where the walk's last one is, with no label written since, is
+  // that tick again: drawn once (graduations closer than a pixel give two
+  // values a pixel).
+  int last_tick = INT_MIN;
+  auto tick = [&](int p, int from_x, int from_y, int to_x, int to_y) {
+    if (p == last_tick) return;
+    canvas.MoveTo(from_x, from_y);
+    canvas.LineTo(to_x, to_y);
+    last_tick = p;
+  };
+  auto label = [&](int walk, int x, int y, Real48 v, int decimals) {
+    if (labels.Write(walk, x, y, v, decimals)) last_tick = INT_MIN;
+  };
   auto x_tick = [&](int walk) {
+    last_tick = INT_MIN;
     return [&, walk](Real48 x, int px) {
-      canvas.MoveTo(px, axis_py - 4);
-      canvas.LineTo(px, axis_py + 4);
-      labels.Write(walk, px + 2, axis_py - 14, x, nx);
+      tick(px, px, axis_py - 4, px, axis_py + 4);
+      label(walk, px + 2, axis_py - 14, x, nx);
     };
   };
   Graduate(*this, ax, Xgrad, Xmax, Width, ColumnOf(*this), x_tick(0));
@@ -140,10 +167,10 @@ void TGraph::DrawAxes(int16_t color, TCanvas& canvas) {
 
   // Ticks below the crossing are half as long as those above it.
   auto y_tick = [&](int walk, int half) {
+    last_tick = INT_MIN;
     return [&, walk, half](Real48 y, int py) {
-      canvas.MoveTo(axis_px + half, py);
-      canvas.LineTo(axis_px - half, py);
-      labels.Write(walk, axis_px + 4, py, y, ny);
+      tick(py, axis_px + half, py, axis_px - half, py);
+      label(walk, axis_px + 4, py, y, ny);
     };
   };
   Graduate(*this, ay, Ygrad, Ymax, Height, RowOf(*this), y_tick(2, 4));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -55,34 +56,40 @@ Real48 GridStart(Real48 lo, Real48 step) {
 // Lines this close to zero are left out, so the axes show under the grid.
 bool OffZero(Real48 v) { return v.Abs().Widen() > 0.000001L; }
 
+// The pixels left..right, top..bottom in one call: a rectangle filled and
+// outlined in the pen's colour (the brush goes back to `back`), or a line
+// when it is one pixel thin.
+void Block(TCanvas& canvas, TColor pen, TColor back, int left, int top, int right, int bottom) {
+  if (left == right || top == bottom) {
+    canvas.MoveTo(left, top);
+    canvas.LineTo(left == right ? left : right + 1, left == right ? bottom + 1 : top);
+    return;
+  }
+  canvas.SetBrushColor(pen);
+  canvas.Rectangle(left, top, right + 1, bottom + 1);
+  canvas.SetBrushColor(back);
+}
+
 }  // namespace
 
 // Every mark is painted by its strokes, each pixel once: with the one-pixel
 // solid pen that the grids are drawn with, the strokes of marks that touch
 // along a row or a column make one line, so that marks closer than a pixel,
 // or a few pixels apart, cost a line per row and per column, not a plus
-// sign per mark.
+// sign per mark; and strokes that touch across make one block, a single
+// call (marks a pixel apart at 8192 x 8192 once took a line per row, and an
+// SVG of hundreds of megabytes).
 void TGraph::DrawDotGrid(int16_t color, TCanvas& canvas) {
-  canvas.SetPenColor(PaletteColor(color));
+  const TColor pen = PaletteColor(color), back = PaletteColor(ShownColor(*this, BackColor, 15));
+  canvas.SetPenColor(pen);
   const std::vector<int> columns =
       GridPixels(*this, AxisPosition(Xmin, Xmax), Xgrad, Xmin, Xmax, Width, ColumnOf(*this));
   const std::vector<int> rows = GridPixels(*this, AxisPosition(Ymin, Ymax), Ygrad, Ymin, Ymax, Height, RowOf(*this));
-  const std::vector<std::pair<int, int>> across = Runs(columns, 1), down = Runs(rows, 1);
-  for (int row : rows) {
-    for (auto [left, right] : across) Across(canvas, left, right, row);
+  for (auto [top, bottom] : Runs(rows, 0)) {
+    for (auto [left, right] : Runs(columns, 1)) Block(canvas, pen, back, left, top, right, bottom);
   }
-  // The strokes down of neighbouring columns make a block, painted row by
-  // row: a line down crosses every row of the image's memory, and a grid a
-  // pixel apart at 8192 x 8192 took twice as long drawn that way.
   for (auto [left, right] : Runs(columns, 0)) {
-    for (auto [top, bottom] : down) {
-      if (left < right) {
-        for (int y = top; y <= bottom; ++y) Across(canvas, left, right, y);
-      } else {
-        canvas.MoveTo(left, top);
-        canvas.LineTo(left, bottom + 1);
-      }
-    }
+    for (auto [top, bottom] : Runs(rows, 1)) Block(canvas, pen, back, left, top, right, bottom);
   }
 }
 
@@ -93,15 +100,37 @@ void TGraph::DrawLineGrid(int16_t color, TCanvas& canvas) {
     int drawn = INT_MIN;
     WalkPixels(GridStart(lo, step), step, hi, LoopLimit(*this), pixels, pixel, [&](Real48 v, int p) {
       if (!OffZero(v) || p == drawn) return;
-      draw(v);
+      draw(v, p);
       drawn = p;
     });
   };
-  lines(Xmin, Xmax, Xgrad, Width, ColumnOf(*this), [&](Real48 x) {
-    DrawTo(canvas, x, Ymin, dmMove);
-    DrawTo(canvas, x, Ymax, dmDotted);
+  // Dotted lines down in neighbouring columns paint every other row of a
+  // block: where the block is as wide as those rows are many, drawn as those
+  // rows, across, one row of the image's memory after the other (a line down
+  // crosses them all), in fewer calls (an SVG's elements).
+  std::vector<int> columns;
+  std::vector<Real48> xs;
+  lines(Xmin, Xmax, Xgrad, Width, ColumnOf(*this), [&](Real48 x, int px) {
+    columns.push_back(px);
+    xs.push_back(x);
   });
-  lines(Ymin, Ymax, Ygrad, Height, RowOf(*this), [&](Real48 y) {
+  const int bottom = PixelY(*this, Ymin), top = PixelY(*this, Ymax), up = bottom > top ? -1 : 1;
+  size_t line = 0;
+  const int painted = (std::abs(bottom - top) + 1) / 2;
+  for (auto [left, right] : Runs(columns, 0)) {
+    if (right - left + 1 < painted) {
+      for (size_t i = line; i < line + size_t(right - left + 1); ++i) {
+        DrawTo(canvas, xs[i], Ymin, dmMove);
+        DrawTo(canvas, xs[i], Ymax, dmDotted);
+      }
+    } else {
+      canvas.SetPenColor(CurvePenColor(*this));
+      canvas.SetPenStyle(psSolid);
+      for (int y = bottom; (y - top) * up < 0; y += 2 * up) Across(canvas, left, right, y);
+    }
+    line += size_t(right - left + 1);
+  }
+  lines(Ymin, Ymax, Ygrad, Height, RowOf(*this), [&](Real48 y, int) {
     DrawTo(canvas, Xmin, y, dmMove);
     DrawTo(canvas, Xmax, y, dmDotted);
   });

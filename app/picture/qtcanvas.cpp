@@ -106,6 +106,10 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to, Pixel pixel) {
   const int64_t last = std::min<int64_t>(major_step > 0 ? major_size - 1 - base : base, length * n - 1);
   if (first > last) return;
 
+  if (x_major && rise == 0) {
+    DrawRow(reinterpret_cast<Pixel*>(Bits), int64_t(minor0) * n, base, first, last, major_step, pixel);
+    return;
+  }
   // The minor offset of step j, in device pixels from minor0's first, is
   // ((2 j - (n - 1)) rise + length) div (2 length); it is carried from step
   // to step by its remainder.
@@ -127,6 +131,31 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to, Pixel pixel) {
     if (remainder >= period) {
       remainder -= period;
       ++offset;
+    }
+  }
+}
+
+// A line along a row: device rows top..top+Ratio-1 (those inside the image),
+// steps first..last from base, filled along the image's memory; the same
+// pixels as the general walk, which a grid of lines a pixel apart spent most
+// of its time in.
+template <typename Pixel>
+void TQtCanvas::DrawRow(Pixel* bits, int64_t top, int64_t base, int64_t first, int64_t last, int major_step,
+                        Pixel pixel) {
+  const qsizetype stride = LineBytes / qsizetype(sizeof(Pixel));
+  const int n = Ratio;
+  const bool dotted = PenStyle == graph::psDot;
+  for (int64_t row = std::max<int64_t>(top, 0); row < std::min<int64_t>(top + n, Image.height()); ++row) {
+    Pixel* const line = bits + row * stride;
+    if (!dotted) {
+      const int64_t from = major_step > 0 ? base + first : base - last;
+      std::fill(line + from, line + from + (last - first + 1), pixel);
+      continue;
+    }
+    // The even logical steps: blocks of n device steps, every other one.
+    for (int64_t block = first / n + (first / n) % 2; block * n <= last; block += 2) {
+      const int64_t end = std::min(last, block * n + n - 1);
+      for (int64_t j = std::max(first, block * n); j <= end; ++j) line[base + j * major_step] = pixel;
     }
   }
 }

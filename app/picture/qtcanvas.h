@@ -59,6 +59,8 @@ class TQtCanvas : private qtcanvas_detail::TImagePainter, public TPainterCanvas 
   template <typename Pixel>
   void DrawThinLine(QPoint from, QPoint to, Pixel pixel);
   template <typename Pixel>
+  void DrawRow(Pixel* bits, int64_t top, int64_t base, int64_t first, int64_t last, int major_step, Pixel pixel);
+  template <typename Pixel>
   void FillDevice(const QRect& area, Pixel pixel);
   // What a pixel of `color` holds in the image.
   uint32_t PixelOf(graph::TColor color) const;

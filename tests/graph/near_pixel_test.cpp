@@ -161,6 +161,29 @@ TEST(GraphNearAPixel, LineGridDrawsTheLinesOfEveryValue) {
   }
 }
 
+// Graduations of 2 to 8 values a pixel (steps of 0.001 to 0.005 over a
+// view of 16 at 1920 pixels) draw in fewer strokes than a line a pixel each
+// way: touching marks as blocks, the lines down of neighbouring columns as
+// their rows. (What they paint is that of the plain loops from the steps
+// above: DotGridPaintsTheMarksOfEveryValue, LineGridDrawsTheLinesOfEveryValue.)
+TEST(GraphNearAPixel, DenseGridsDrawInFewStrokes) {
+  for (const Frame& f : kFrames) {
+    for (long double pixels : {0.125L, 0.25L, 0.5L, 0.75L}) {
+      for (const bool dots : {true, false}) {
+        FunctionGraph g = NearPixelGraph(f, pixels);
+        RecordingCanvas canvas;
+        if (dots) {
+          g.DrawDotGrid(0, canvas);
+        } else {
+          g.DrawLineGrid(0, canvas);
+        }
+        EXPECT_LT(canvas.Segments.size() + canvas.Named("Rectangle").size(), size_t(f.width + f.height))
+            << f.width << "x" << f.height << ", " << pixels << " pixels apart, " << (dots ? "dots" : "lines");
+      }
+    }
+  }
+}
+
 TEST(GraphNearAPixel, AxesTickAndLabelEveryValueCallByCall) {
   constexpr size_t kAxisCalls = 5 + 10;  // pen and font, then both axes with their arrow heads
   for (const Frame& f : kFrames) {
