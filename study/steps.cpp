@@ -64,7 +64,8 @@ Real48 AtOrdinal(int64_t n) {
   int64_t m = (n < 0 ? -n : n);
   if (m > kLast) m = kLast;
   m -= 1;
-  double magnitude = std::ldexp(static_cast<double>(kFraction + m % kFraction), static_cast<int>(m / kFraction) - 128 - 39);
+  double magnitude =
+      std::ldexp(static_cast<double>(kFraction + m % kFraction), static_cast<int>(m / kFraction) - 128 - 39);
   return Real48::FromExact(n < 0 ? -magnitude : magnitude);
 }
 

@@ -42,7 +42,8 @@ TDocumentStudy StudyDocument(TCurveDocument& doc, arith::Real48 from, arith::Rea
   }
   for (int i = 1; i <= 4; ++i) {
     for (int j = i + 1; j <= 4; ++j) {
-      if (doc.FormulaHandles[i] && doc.FormulaHandles[j]) Take(study, i, j, study::Intersections(sampled[i], sampled[j]));
+      if (doc.FormulaHandles[i] && doc.FormulaHandles[j])
+        Take(study, i, j, study::Intersections(sampled[i], sampled[j]));
     }
   }
   return study;

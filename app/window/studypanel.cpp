@@ -95,8 +95,7 @@ void TStudyPanel::CreatePane() {
   ResultText->setFocusPolicy(Qt::ClickFocus);  // the keys stay the graph's
   auto* copy = new QPushButton(QString::fromUtf8("Copier les résultats"), inside);
   copy->setObjectName("CopierResultats");
-  connect(copy, &QPushButton::clicked, this,
-          [this] { QApplication::clipboard()->setText(ResultText->toPlainText()); });
+  connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(ResultText->toPlainText()); });
   layout->addWidget(ResultText);
   layout->addWidget(copy);
   Resultats->setWidget(inside);
@@ -147,7 +146,8 @@ void TStudyPanel::AddLine(const QString& line) {
 
 void TStudyPanel::AddResult(int curve, int second, const study::TResult& r) {
   QString curves = QString::fromStdString(CurvesName(curve, second));
-  QString line = curves + " : " + KindText(r, second != 0) + " en x = " + ResultNumber(r.X) + ", y = " + ResultNumber(r.Y);
+  QString line =
+      curves + " : " + KindText(r, second != 0) + " en x = " + ResultNumber(r.X) + ", y = " + ResultNumber(r.Y);
   if (r.Kind == study::TKind::kZero || r.Kind == study::TKind::kIntersection) {
     line += QString::fromUtf8(" (signe changé entre %1 et %2)").arg(ResultNumber(r.X1), ResultNumber(r.X2));
   } else if (r.Kind == study::TKind::kBreak || r.Kind == study::TKind::kPlateau) {
@@ -164,16 +164,18 @@ void TStudyPanel::Repaint() { Form.PaintBox->update(); }
 void TStudyPanel::Search(const QString& title, bool extrema) {
   QList<int> curves = DefinedCurves();
   if (curves.isEmpty() || !Form.Graph) return;
-  TStudyDialog dialog(&Form, title, TStudyDialog::kInterval, curves, ChosenCurve(), Form.Graph->Xmin,
-                      Form.Graph->Xmax);
+  TStudyDialog dialog(&Form, title, TStudyDialog::kInterval, curves, ChosenCurve(), Form.Graph->Xmin, Form.Graph->Xmax);
   arith::Real48 from, to;
   if (dialog.exec() != QDialog::Accepted || !dialog.Bounds(from, to)) return;
   int curve = dialog.Curve();
   study::TSampled s = Sampled(curve, from, to);
   study::TFindings found = extrema ? study::Extrema(s) : study::Zeros(s);
-  if (found.Results.empty()) AddLine(QStringLiteral("Y%1 : ").arg(curve) + QString::fromUtf8("aucun résultat entre %1 et %2").arg(ResultNumber(from), ResultNumber(to)));
+  if (found.Results.empty())
+    AddLine(QStringLiteral("Y%1 : ").arg(curve) +
+            QString::fromUtf8("aucun résultat entre %1 et %2").arg(ResultNumber(from), ResultNumber(to)));
   for (const study::TResult& r : found.Results) AddResult(curve, 0, r);
-  if (found.More) AddLine(QString::fromUtf8("… et d'autres encore : seuls les %1 premiers sont donnés.").arg(study::kMaxResults));
+  if (found.More)
+    AddLine(QString::fromUtf8("… et d'autres encore : seuls les %1 premiers sont donnés.").arg(study::kMaxResults));
   Repaint();
 }
 
@@ -194,9 +196,11 @@ void TStudyPanel::IntersectionsClick() {
   int a = std::min(dialog.Curve(), dialog.Second()), b = std::max(dialog.Curve(), dialog.Second());
   if (a == b) return;
   study::TFindings found = study::Intersections(Sampled(a, from, to), Sampled(b, from, to));
-  if (found.Results.empty()) AddLine(QString::fromStdString(CurvesName(a, b)) + QString::fromUtf8(" : aucune intersection"));
+  if (found.Results.empty())
+    AddLine(QString::fromStdString(CurvesName(a, b)) + QString::fromUtf8(" : aucune intersection"));
   for (const study::TResult& r : found.Results) AddResult(a, b, r);
-  if (found.More) AddLine(QString::fromUtf8("… et d'autres encore : seules les %1 premières sont données.").arg(study::kMaxResults));
+  if (found.More)
+    AddLine(QString::fromUtf8("… et d'autres encore : seules les %1 premières sont données.").arg(study::kMaxResults));
   Repaint();
 }
 
@@ -212,7 +216,8 @@ void TStudyPanel::DeriveeClick() {
   study::TSlope s = study::Slope(StudyCurve(*Form.Graph, Form.FormulaHandles[curve]), x);
   if (!s.Ok) {
     AddLine(QStringLiteral("Y%1 : ").arg(curve) +
-            QString::fromUtf8("pas de nombre dérivé en x = %1 (la courbe n'y est pas définie des deux côtés)").arg(ResultNumber(x)));
+            QString::fromUtf8("pas de nombre dérivé en x = %1 (la courbe n'y est pas définie des deux côtés)")
+                .arg(ResultNumber(x)));
     return;
   }
   QString slope = QString::fromStdString(study::TrustedText(s.Value, s.Error));
@@ -245,7 +250,8 @@ void TStudyPanel::IntegraleClick() {
     return;
   }
   QString error = QString::fromStdString(study::TrustedText(r.Error, arith::OpMul(r.Error, arith::NarrowOrZero(0.1L))));
-  AddLine(head + QString::fromUtf8(" = %1 (± %2)").arg(QString::fromStdString(study::TrustedText(r.Value, r.Error)), error));
+  AddLine(head +
+          QString::fromUtf8(" = %1 (± %2)").arg(QString::fromStdString(study::TrustedText(r.Value, r.Error)), error));
   AreaCurve = curve;
   AreaFrom = from;
   AreaTo = to;
@@ -402,7 +408,8 @@ void TStudyPanel::DrawMarker(graph::TCanvas& canvas, const TMarker& m, bool labe
   canvas.SetFontName("Arial");
   canvas.SetFontSize(8);
   canvas.SetFontColor(colour);
-  canvas.TextOut(px + kMarkerHalf + 2, py - 14, "(" + ResultNumber(m.X).toStdString() + " ; " + ResultNumber(m.Y).toStdString() + ")");
+  canvas.TextOut(px + kMarkerHalf + 2, py - 14,
+                 "(" + ResultNumber(m.X).toStdString() + " ; " + ResultNumber(m.Y).toStdString() + ")");
 }
 
 // Between the curve and the x axis, a line a pixel column in the curve's

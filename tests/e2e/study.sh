@@ -39,15 +39,18 @@ gone "Zéros" || fail "the dialog stays"
 sleep 0.5
 import -window "$id" "$out/zeros.png"
 
+# The pane's button "Copier les résultats", at the bottom right of the
+# window: its lines into results.txt.
+copy_results() {
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  printf 'nothing yet' | xclip -selection clipboard
+  xdotool mousemove --window "$id" $((WIDTH - 80)) $((HEIGHT - 20)) click 1
+  sleep 0.3
+  clipboard UTF8_STRING "$out/results.txt"
+}
+
 echo "The results pane's button copies its lines."
-printf 'nothing yet' | xclip -selection clipboard
-# The button lies at the bottom right of the pane, under the window's bottom.
-eval "$(xdotool getwindowgeometry --shell "$id")"
-button_x=$((WIDTH - 80))
-button_y=$((HEIGHT - 20))
-xdotool mousemove --window "$id" "$button_x" "$button_y" click 1
-sleep 0.3
-clipboard UTF8_STRING "$out/results.txt"
+copy_results
 grep -q "zéro" "$out/results.txt" || fail "no zero in the results: $(cat "$out/results.txt")"
 [ "$(grep -c "zéro" "$out/results.txt")" -ge 2 ] || fail "too few zeros: $(cat "$out/results.txt")"
 
@@ -57,9 +60,7 @@ window "Intégrale" >/dev/null
 xdotool key Return
 sleep 0.5
 import -window "$id" "$out/integral.png"
-xdotool mousemove --window "$id" "$button_x" "$button_y" click 1
-sleep 0.3
-clipboard UTF8_STRING "$out/results.txt"
+copy_results
 grep -q "intégrale" "$out/results.txt" || fail "no integral in the results: $(cat "$out/results.txt")"
 
 echo "Nombre dérivé et tangente... of Y1 at the view's middle: the tangent across the view."
@@ -69,9 +70,7 @@ xdotool type "1"
 xdotool key Return
 sleep 0.5
 import -window "$id" "$out/tangent.png"
-xdotool mousemove --window "$id" "$button_x" "$button_y" click 1
-sleep 0.3
-clipboard UTF8_STRING "$out/results.txt"
+copy_results
 grep -q "nombre dérivé en x = 1 : 2" "$out/results.txt" || fail "no slope of 2 at 1: $(cat "$out/results.txt")"
 
 echo "The copy (Ctrl+C) carries the study, the area hatched."

@@ -131,7 +131,8 @@ TEST_F(StudyPanelTest, CommandsTakeTheirDialogsChoices) {
   Run(&TStudyPanel::DeriveeClick, [](TStudyDialog& d) { d.De->setText("3"); });
   // "... : value (± error) ..." with the digits trusted: 6 within the error.
   QRegularExpressionMatch slope =
-      QRegularExpression(QString::fromUtf8("nombre dérivé en x = 3 : ([0-9.]+) \\(± ([0-9.E-]+)\\)")).match(Lines().last());
+      QRegularExpression(QString::fromUtf8("nombre dérivé en x = 3 : ([0-9.]+) \\(± ([0-9.E-]+)\\)"))
+          .match(Lines().last());
   ASSERT_TRUE(slope.hasMatch()) << Lines().last().toStdString();
   EXPECT_LE(std::abs(slope.captured(1).toDouble() - 6), 2 * slope.captured(2).toDouble());
   Run(&TStudyPanel::IntegraleClick, [](TStudyDialog& d) {
