@@ -15,12 +15,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <unistd.h>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
 
 #include "darktheme.h"
 #include "document/document.h"
+#include "document/filename.h"
+#include "document/filereplace.h"
 #include "formfixture.h"
 #include "window/config.h"
 #include "window/input.h"
@@ -612,6 +615,30 @@ TEST_F(DropTest, OneDroppedFileIsOpenedAndShown) {
   Drop({QUrl::fromLocalFile(Document("one.kwo", "1"))});
   EXPECT_EQ(form.FormulaTexts[1], "1");
   EXPECT_EQ(Picture().pixelColor(100, 175), kDarkBlue);
+}
+
+// A dropped document whose name is not valid UTF-8 (Latin-1 "résumé") is
+// opened and saved under its very bytes; the file of Qt's lossy reading of
+// that name is left alone.
+TEST_F(DropTest, Latin1NamedFileIsOpenedAndSavedUnderItsBytes) {
+  const QByteArray real = QFile::encodeName(folder.path()) + "/r\xe9sum\xe9.kwo";
+  const QString lossy = Document("r\xef\xbf\xbdsum\xef\xbf\xbd.kwo", "2");
+  FILE* made = fopen(real.constData(), "w");
+  ASSERT_NE(made, nullptr);
+  fputs("[kwo]\ny1=1\n", made);
+  fclose(made);
+  Drop({QUrl::fromEncoded("file://" + QFile::encodeName(folder.path()).toPercentEncoding("/") + "/r%E9sum%E9.kwo")});
+  EXPECT_EQ(form.FormulaTexts[1], "1");
+  EXPECT_EQ(FileNameBytes(form.DocumentFile()), real);
+  form.SetFormula("X", 1);
+  form.SauverClick();
+  std::string saved;
+  EXPECT_EQ(ReadRegularFile(FileNameFromBytes(real), 1000, saved), 0);
+  EXPECT_NE(saved.find("y1=X"), std::string::npos) << saved;
+  QFile other(lossy);
+  ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+  EXPECT_EQ(other.readAll(), "[kwo]\ny1=2\n");
+  unlink(real.constData());  // which QTemporaryDir cannot name
 }
 
 TEST_F(DropTest, SeveralDroppedFilesChangeNothing) {
