@@ -45,6 +45,13 @@ class TCanvas {
   virtual void SetFontName(const std::string& name) = 0;
   virtual void SetFontSize(int points) = 0;
   virtual void SetFontColor(TColor color) = 0;
+
+  // How many device pixels a pixel has across on this surface (a screen's
+  // or picture's ratio), at which lines can be placed: 1 for most.
+  virtual int Fineness() const { return 1; }
+  // While fine, MoveTo and LineTo take device pixels (1/Fineness pixels)
+  // and a pen of width w still covers w pixels; nothing else changes.
+  virtual void SetFine(bool) {}
 };
 
 }  // namespace graph

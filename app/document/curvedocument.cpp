@@ -74,14 +74,34 @@ void TCurveDocument::Draw(graph::TCanvas& canvas) {
   Graph->Draw(canvas);
   DrawStudy(canvas, true, false);
   canvas.SetPenWidth(Bold ? 2 : 1);
+  TraceCurves(canvas);
+  canvas.SetPenWidth(1);
+  DrawStudy(canvas, false, false);
+  DrawLegend(canvas);
+}
+
+// On a surface of finer device pixels (a screen of ratio 2, a PNG of scale
+// 2), the curves are sampled once per device pixel column: the graph is
+// made that much larger for them, over the same bounds.
+void TCurveDocument::TraceCurves(graph::TCanvas& canvas) {
+  const int16_t width = Graph->Width, height = Graph->Height;
+  const int fine = canvas.Fineness();
+  const bool finer = fine > 1 && width * fine <= graph::PixelLimit && height * fine <= graph::PixelLimit;
+  const graph::TViewBounds view = Graph->Bounds();
+  if (finer) {
+    Graph->Resize(int16_t(width * fine), int16_t(height * fine));
+    canvas.SetFine(true);
+  }
   for (int i = 1; i <= 4; ++i) {
     if (FormulaHandles[i] == 0) continue;
     Graph->CurveColor = Colors ? CurveColours[i] : 0;
     Graph->TraceFormula(canvas, FormulaHandles[i]);
   }
-  canvas.SetPenWidth(1);
-  DrawStudy(canvas, false, false);
-  DrawLegend(canvas);
+  if (finer) {
+    canvas.SetFine(false);
+    Graph->Resize(width, height);
+    Graph->SetBounds(view.Xmin, view.Xmax, view.Ymin, view.Ymax);
+  }
 }
 
 void TCurveDocument::DrawLegend(graph::TCanvas& canvas) {

@@ -71,6 +71,9 @@ class TCurveDocument {
   // over them and under the legend; `mono` in the black-and-white picture.
   // A document alone adds nothing.
   virtual void DrawStudy(graph::TCanvas&, bool /*under*/, bool /*mono*/) {}
+  // Each slot's curve in its colour, sampled once per device pixel column of
+  // the canvas.
+  void TraceCurves(graph::TCanvas& canvas);
   // With the legend option, "Y1 = SIN(X)" and so on for each slot with a
   // curve, in the curve's colour (black without colours, or in the graph's
   // black-and-white picture).

@@ -43,6 +43,11 @@ QSize GraphSize(const TCurveDocument& doc) { return QSize(doc.Graph->Width, doc.
 // can be left out.
 class TRecordingCanvas : public graph::TCanvas {
  public:
+  // For a picture of `scale` device pixels a pixel.
+  explicit TRecordingCanvas(int scale) : Scale(scale) {}
+
+  int Fineness() const override { return Scale; }
+  void SetFine(bool fine) override { Add(kFine, fine); }
   void MoveTo(int x, int y) override { Pen = QPoint(x, y); }
   void LineTo(int x, int y) override {
     Use(PenColor);
@@ -79,10 +84,12 @@ class TRecordingCanvas : public graph::TCanvas {
   // rows top..bottom.
   void Replay(graph::TCanvas& canvas, int top, int bottom) const {
     int font_points = 8;
+    int unit = 1;  // of a line's coordinates, in 1/unit pixels
     for (const TCall& c : Calls) {
       switch (c.Kind) {
         case kLine:
-          if (Reaches(std::min(c.B, c.D) - kPenReach, std::max(c.B, c.D) + kPenReach, top, bottom)) {
+          if (Reaches(std::min(c.B, c.D) - kPenReach * unit, std::max(c.B, c.D) + kPenReach * unit, top * unit,
+                      bottom * unit + unit - 1)) {
             canvas.MoveTo(c.A, c.B);
             canvas.LineTo(c.C, c.D);
           }
@@ -105,6 +112,10 @@ class TRecordingCanvas : public graph::TCanvas {
         case kFontName: canvas.SetFontName(Texts[size_t(c.A)]); break;
         case kFontSize: canvas.SetFontSize(font_points = c.A); break;
         case kFontColor: canvas.SetFontColor(c.Color); break;
+        case kFine:
+          canvas.SetFine(c.A != 0);
+          unit = c.A != 0 ? Scale : 1;
+          break;
       }
     }
   }
@@ -118,6 +129,7 @@ class TRecordingCanvas : public graph::TCanvas {
  private:
   enum TKind : uint8_t {
     kLine, kRectangle, kTextOut, kPenColor, kPenStyle, kPenWidth, kBrushColor, kFontName, kFontSize, kFontColor,
+    kFine,
   };
   struct TCall {
     TKind Kind;
@@ -153,6 +165,7 @@ class TRecordingCanvas : public graph::TCanvas {
   std::string FontName = "Arial";
   int FontPoints = 8;
   TCanvasFontCache Fonts;
+  int Scale;
 };
 
 // Each band of a PNG picture holds about this many bytes.
@@ -161,7 +174,7 @@ constexpr qsizetype kBandBytes = qsizetype(256) << 10;
 // The picture is drawn and encoded a band of scanlines at a time, a byte a
 // pixel: the whole never needs memory of its own.
 QByteArray PngBytes(TCurveDocument& doc, int scale, bool mono) {
-  TRecordingCanvas recording;
+  TRecordingCanvas recording(scale);
   DrawDocument(doc, recording, mono);
   const QSize size = GraphSize(doc);
   const qsizetype line = qsizetype(size.width()) * scale * scale;
@@ -200,7 +213,7 @@ constexpr TVectorNeed kPdfNeed{std::size_t(66) << 20, 160};
 
 // Whether memory is left for drawing doc through a vector engine.
 bool HasRoomToDraw(TCurveDocument& doc, bool mono, const TVectorNeed& need) {
-  TRecordingCanvas recording;
+  TRecordingCanvas recording(1);  // as the vector engine draws it
   DrawDocument(doc, recording, mono);
   return HasRoom(need.Fixed + need.PerCall * recording.Size());
 }

@@ -58,13 +58,21 @@ QColor TQtCanvas::PaintColor(graph::TColor color) const {
 }
 
 void TQtCanvas::DrawLine(QPoint from, QPoint to) {
+  const int scale = Fine ? 1 : Ratio;
   if (PenWidth > 1) {
     Painter.setPen(Pen());
-    Painter.drawLine(from, to);
-  } else if (Numbered) {
-    DrawThinLine<uint8_t>(from - Origin, to - Origin, uint8_t(PixelOf(PenColor)));
+    if (Fine) {
+      Painter.drawLine(QPointF(from) / Ratio, QPointF(to) / Ratio);
+    } else {
+      Painter.drawLine(from, to);
+    }
+    return;
+  }
+  const QPoint origin = Origin * (Ratio / scale);
+  if (Numbered) {
+    DrawThinLine<uint8_t>(from - origin, to - origin, scale, uint8_t(PixelOf(PenColor)));
   } else {
-    DrawThinLine<uint32_t>(from - Origin, to - Origin, PixelOf(PenColor));
+    DrawThinLine<uint32_t>(from - origin, to - origin, scale, PixelOf(PenColor));
   }
 }
 
@@ -83,15 +91,15 @@ void TQtCanvas::Fill(const QRect& area, graph::TColor color) {
   }
 }
 
-// One logical pixel per step along the major axis from `from` on, the minor
+// One unit per step along the major axis from `from` on, the minor
 // coordinate rounded (halves away from `from`), `to` excluded; a dotted pen
-// paints the even steps. At a ratio N, each logical step is N device steps
-// along the line through the logical pixels' centres, and each device step
-// paints N device pixels across. Only the steps inside the image are
-// visited, so lines towards far clamped points stay cheap.
+// paints the even steps. At a scale N, each unit is N device steps along the
+// line through the units' centres; each device step paints Ratio device
+// pixels across. Only the steps inside the image are visited, so lines
+// towards far clamped points stay cheap.
 template <typename Pixel>
-void TQtCanvas::DrawThinLine(QPoint from, QPoint to, Pixel pixel) {
-  const int n = Ratio;
+void TQtCanvas::DrawThinLine(QPoint from, QPoint to, int scale, Pixel pixel) {
+  const int n = scale;
   const bool x_major = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
   const int major0 = x_major ? from.x() : from.y(), minor0 = x_major ? from.y() : from.x();
   const int64_t dmajor = (x_major ? to.x() : to.y()) - major0;
@@ -123,7 +131,7 @@ void TQtCanvas::DrawThinLine(QPoint from, QPoint to, Pixel pixel) {
   for (int64_t j = first; j <= last; ++j) {
     if (!dotted || (j / n) % 2 == 0) {
       const int64_t low = int64_t(minor0) * n + minor_step * offset;
-      const int64_t from_minor = std::max<int64_t>(low, 0), to_minor = std::min<int64_t>(low + n, minor_size);
+      const int64_t from_minor = std::max<int64_t>(low, 0), to_minor = std::min<int64_t>(low + Ratio, minor_size);
       Pixel* at = bits + (base + j * major_step) * major_stride;
       for (int64_t minor = from_minor; minor < to_minor; ++minor) at[minor * minor_stride] = pixel;
     }

@@ -43,6 +43,9 @@ struct TImagePainter {
 
 class TQtCanvas : private qtcanvas_detail::TImagePainter, public TPainterCanvas {
  public:
+  int Fineness() const override { return Ratio; }
+  void SetFine(bool fine) override { Fine = fine && Ratio > 1; }
+
   // Draws on `image`, of Format_RGB32 or a numbered picture, which must
   // outlive the canvas; the drawing is complete in the image once the
   // canvas is destroyed. The image holds the part of the picture from its
@@ -56,8 +59,10 @@ class TQtCanvas : private qtcanvas_detail::TImagePainter, public TPainterCanvas 
   bool Visible(const QRect& area) const override;
 
  private:
+  // A line `scale` device pixels a unit, `Ratio` device pixels across, from
+  // and to in units from the image's first pixel.
   template <typename Pixel>
-  void DrawThinLine(QPoint from, QPoint to, Pixel pixel);
+  void DrawThinLine(QPoint from, QPoint to, int scale, Pixel pixel);
   template <typename Pixel>
   void DrawRow(Pixel* bits, int64_t top, int64_t base, int64_t first, int64_t last, int major_step, Pixel pixel);
   template <typename Pixel>
@@ -74,6 +79,7 @@ class TQtCanvas : private qtcanvas_detail::TImagePainter, public TPainterCanvas 
   qsizetype LineBytes;  // from one scanline to the next
   int Ratio;            // device pixels per logical pixel, across
   bool Numbered;
+  bool Fine = false;    // coordinates in device pixels
 };
 
 #endif  // KWO_APP_PICTURE_QTCANVAS_H_

@@ -305,6 +305,34 @@ TEST(QtCanvasRatioTest, OnePixelLinesAreOneLogicalPixelWide) {
   }
 }
 
+// While fine, coordinates are device pixels: a line from device (7, 10) to
+// (47, 30) is stepped per device column, each step `n` pixels across.
+TEST(QtCanvasRatioTest, FineLinesStepPerDeviceColumn) {
+  const QSize size(30, 24);
+  for (int n : {2, 3}) {
+    SCOPED_TRACE(testing::Message() << "ratio " << n);
+    const QImage image = DrawnAt(n, size, [&](TQtCanvas& canvas) {
+      EXPECT_EQ(canvas.Fineness(), n);
+      canvas.SetFine(true);
+      canvas.MoveTo(7, 10);
+      canvas.LineTo(47, 30);
+      canvas.SetFine(false);
+      canvas.MoveTo(0, 0);
+      canvas.LineTo(1, 0);  // a logical pixel again: n x n
+    });
+    for (int x = 7; x < 47; ++x) {
+      const auto runs = Runs(image, x);
+      ASSERT_EQ(runs.size(), 1u) << "column " << x;
+      EXPECT_EQ(runs[0].second - runs[0].first + 1, n) << "column " << x;
+      EXPECT_NEAR(runs[0].first, 10 + (x - 7) * 0.5, 0.51) << "column " << x;
+    }
+    EXPECT_TRUE(Runs(image, 6).empty());
+    EXPECT_TRUE(Runs(image, 47).empty()) << "its end unpainted";
+    EXPECT_EQ(image.pixelColor(n - 1, n - 1), kBlack);
+    EXPECT_EQ(image.pixelColor(n, 0), kWhite);
+  }
+}
+
 // Straight lines and fills cover whole logical pixels: the ratio-1 picture
 // with each pixel made an n x n block.
 TEST(QtCanvasRatioTest, StraightLinesAndFillsCoverTheirLogicalPixels) {
