@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
@@ -18,6 +20,7 @@
 #include <optional>
 
 #include "darktheme.h"
+#include "window/ukwow.h"
 
 namespace {
 
@@ -206,6 +209,25 @@ TEST_F(HelpDocumentTest, DescribesEveryFunctionAndMessage) {
       "Ctrl+C", "Ctrl+O", "Ctrl+S", "Ctrl+Q", "Échap", "Ctrl+W"};
   for (const char* text : expected)
     EXPECT_TRUE(Text.contains(QString::fromUtf8(text))) << text;
+}
+
+// The view's commands, keys and gestures, the legend and the export's size
+// and scale: each item of "Affichage" by its caption, and the rest by the
+// words the help gives them.
+TEST_F(HelpDocumentTest, DescribesTheViewsCommandsKeysAndGestures) {
+  TFormKwo form;
+  for (QAction* item : form.Affichage->actions()) {
+    const QString caption = item->text().remove('&').remove("...");
+    EXPECT_TRUE(Text.contains(caption)) << caption.toStdString();
+    if (!item->shortcut().isEmpty()) {
+      EXPECT_TRUE(Text.contains(item->shortcut().toString())) << item->shortcut().toString().toStdString();
+    }
+  }
+  const char* expected[] = {"Ctrl+=", "bouton droit", "Ctrl + bouton gauche", "bouton du milieu",
+                            "Maj + bouton gauche", "molette", "Légende", "legende", "Taille de la fenêtre",
+                            "Autre taille", "Échelle", "Document sans nom", "Graphique des courbes",
+                            "suivent le zoom"};
+  for (const char* text : expected) EXPECT_TRUE(Text.contains(QString::fromUtf8(text))) << text;
 }
 
 }  // namespace
