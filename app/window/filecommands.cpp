@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <cerrno>
+#include <unistd.h>
 
 #include "document/document.h"
 #include "document/filename.h"
@@ -146,14 +146,16 @@ void TFormKwo::FillRecentMenu() {
   if (files.isEmpty()) Recents->addAction("Aucun document")->setEnabled(false);
 }
 
-// A document that is gone leaves the list, with a word why.
+// A document that is gone leaves the list, with a word why. Asked on the
+// name's bytes: QFileInfo would look for the UTF-8 of a name that is not.
 void TFormKwo::OpenRecent(const QString& fileName) {
-  if (QFileInfo::exists(fileName)) {
+  if (access(FileNameBytes(fileName).constData(), F_OK) == 0) {
     LoadDocumentFile(fileName);
     return;
   }
   RecentDocuments.Remove(fileName);
-  ShowMessage(kCaption, QStringLiteral("« %1 » n'existe plus : il est retiré des documents récents.").arg(fileName));
+  ShowMessage(kCaption, QStringLiteral("« %1 » n'existe plus : il est retiré des documents récents.")
+                            .arg(ReadableName(fileName)));
 }
 
 // ---- saving

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "document/filename.h"
+
 namespace {
 
 const QString kKey = QStringLiteral("documents/recents");
@@ -19,9 +21,13 @@ QString TRecentDocuments::DefaultFile() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kwo/kwo.conf";
 }
 
-// Read afresh each time: another KWO may have changed the list.
+// Read afresh each time: another KWO may have changed the list. A name kept
+// as text by an older KWO reads as its UTF-8 bytes.
 QStringList TRecentDocuments::Files() const {
-  return QSettings(SettingsFile, QSettings::IniFormat).value(kKey).toStringList().mid(0, kMaxDocuments);
+  const QVariantList stored = QSettings(SettingsFile, QSettings::IniFormat).value(kKey).toList();
+  QStringList files;
+  for (const QVariant& name : stored.mid(0, kMaxDocuments)) files.append(FileNameFromBytes(name.toByteArray()));
+  return files;
 }
 
 void TRecentDocuments::Add(const QString& fileName) {
@@ -37,7 +43,10 @@ void TRecentDocuments::Remove(const QString& fileName) {
   Store(files);
 }
 
+// As bytes: QSettings writes text as UTF-8, which would lose the bytes of a
+// name that is not valid UTF-8.
 void TRecentDocuments::Store(const QStringList& files) const {
-  QSettings settings(SettingsFile, QSettings::IniFormat);
-  settings.setValue(kKey, files);
+  QVariantList names;
+  for (const QString& file : files) names.append(FileNameBytes(file));
+  QSettings(SettingsFile, QSettings::IniFormat).setValue(kKey, names);
 }

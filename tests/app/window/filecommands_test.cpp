@@ -10,8 +10,12 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "document/document.h"
+#include "document/filename.h"
 #include "formfixture.h"
 #include "window/input.h"
 #include "window/recent.h"
@@ -255,6 +259,34 @@ TEST_F(FileCommandsTest, AMissingRecentDocumentLeavesTheList) {
   emit form.Recents->aboutToShow();
   ASSERT_EQ(form.Recents->actions().size(), 1);
   EXPECT_FALSE(form.Recents->actions().first()->isEnabled());
+}
+
+// A Latin-1 name, not valid UTF-8, reopens that very file and no other: not
+// the one that Qt's own conversion of the name spells. Gone, it is named
+// readably.
+TEST_F(FileCommandsTest, ARecentDocumentKeepsTheBytesOfItsName) {
+  const QByteArray bytes = QFile::encodeName(dir.path()) + "/r\xe9sum\xe9.kwo";
+  const QString path = FileNameFromBytes(bytes);
+  std::ofstream(bytes.constData(), std::ios::binary) << "[kwo]\r\ny1=SIN(X)\r\n";
+  std::ofstream(QFile::encodeName(path).constData(), std::ios::binary) << "[kwo]\r\ny1=COS(X)\r\n";
+  ASSERT_TRUE(form.LoadDocumentFile(path));
+  form.NouveauClick();
+  // As the next KWO reads the file: the same file in this process would be
+  // answered from QSettings' cache.
+  ASSERT_TRUE(QFile::copy(Path("kwo.conf"), Path("next.conf")));
+  EXPECT_EQ(TRecentDocuments(Path("next.conf")).Files(), QStringList{path});
+
+  emit form.Recents->aboutToShow();
+  form.Recents->actions().first()->trigger();
+  EXPECT_EQ(form.FormulaTexts[1], "SIN(X)");
+  EXPECT_EQ(Title(), QString::fromUtf16(u"r\xfffdsum\xfffd.kwo - KWO"));
+
+  ASSERT_EQ(unlink(bytes.constData()), 0);
+  emit form.Recents->aboutToShow();
+  form.Recents->actions().first()->trigger();
+  EXPECT_EQ(messages, QStringList{QString::fromUtf8("KWO | « %1 » n'existe plus : il est retiré des documents récents.")
+                                      .arg(ReadableName(path))});
+  EXPECT_TRUE(form.RecentDocuments.Files().isEmpty());
 }
 
 // From the command line: a name that does not exist yet is a new document
