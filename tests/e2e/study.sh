@@ -12,7 +12,7 @@ set -euo pipefail
 
 kwo=$1
 out=$2
-source "$(dirname "$0")/xwindow.sh" "$@" -- xdotool xclip import compare
+source "$(dirname "$0")/xwindow.sh" "$@" -- xdotool xclip import compare convert
 
 doc="$out/study.kwo"
 printf '[kwo]\r\ny1=X^2-2\r\ny2=SIN(X)\r\nxmin=-4\r\nxmax=4\r\nymin=-3\r\nymax=3\r\n' >"$doc"
@@ -23,6 +23,23 @@ id=$(window "$main_title")
 sleep 0.5
 import -window "$id" "$out/before.png"
 
+# How much of a picture's black lies in solid 7 x 7 squares.
+solid_squares() {
+  convert "$1" -negate -morphology Erode Square:3 -format '%[fx:mean]' info:
+}
+# Ctrl+C, then the picture it put on the clipboard into $1 (xclip's own text
+# is offered as any type: wait until the program's picture is there).
+copy_picture() {
+  printf 'nothing yet' | xclip -selection clipboard
+  eventually sh -c 'timeout 2 xclip -selection clipboard -o 2>/dev/null | grep -q "nothing yet"'
+  xdotool key ctrl+c
+  eventually sh -c 'timeout 2 xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q image/png' ||
+    fail "no picture on the clipboard"
+  clipboard image/png "$1"
+}
+copy_picture "$out/copy-before.png"
+[ "$(solid_squares "$out/copy-before.png")" = 0 ] || fail "squares before any study"
+
 echo "Trace: Étude, Suivre une courbe (Alt+T, S), then Right three times and Up."
 xdotool key alt+t s
 sleep 0.3
@@ -31,19 +48,25 @@ sleep 0.3
 import -window "$id" "$out/trace.png"
 [ "$(compare -metric AE "$out/before.png" "$out/trace.png" null: 2>&1 || true)" != 0 ] || fail "the trace shows nothing"
 
-echo "Escape leaves the trace; Zéros... on Y2 over the view, through its dialog."
+echo "Escape leaves the trace; Zéros... of Y1 over the view, through its dialog."
 xdotool key Escape alt+t z
 window "Zéros" >/dev/null
 xdotool key Return
-gone "Zéros" || fail "the dialog stays"
+closed "Zéros"
 sleep 0.5
 import -window "$id" "$out/zeros.png"
+# The markers are the picture's only solid squares of 7 x 7 pixels: in the
+# black-and-white copy, what is left of black after an erosion by one.
+copy_picture "$out/copy-zeros.png"
+squares=$(solid_squares "$out/copy-zeros.png")
+[ -n "$squares" ] && [ "$squares" != 0 ] || fail "no marker on the copied picture"
 
 # The pane's button "Copier les résultats", at the bottom right of the
 # window: its lines into results.txt.
 copy_results() {
   eval "$(xdotool getwindowgeometry --shell "$id")"
   printf 'nothing yet' | xclip -selection clipboard
+  eventually sh -c 'timeout 2 xclip -selection clipboard -o 2>/dev/null | grep -q "nothing yet"'
   xdotool mousemove --window "$id" $((WIDTH - 80)) $((HEIGHT - 20)) click 1
   sleep 0.3
   clipboard UTF8_STRING "$out/results.txt"
@@ -58,6 +81,7 @@ echo "Intégrale... of Y1 over the view: a shaded area."
 xdotool key alt+t g
 window "Intégrale" >/dev/null
 xdotool key Return
+closed "Intégrale"
 sleep 0.5
 import -window "$id" "$out/integral.png"
 copy_results
@@ -68,14 +92,14 @@ xdotool key alt+t n
 window "Nombre dérivé et tangente" >/dev/null
 xdotool type "1"
 xdotool key Return
+closed "Nombre dérivé et tangente"
 sleep 0.5
 import -window "$id" "$out/tangent.png"
 copy_results
 grep -q "nombre dérivé en x = 1 : 2" "$out/results.txt" || fail "no slope of 2 at 1: $(cat "$out/results.txt")"
 
 echo "The copy (Ctrl+C) carries the study, the area hatched."
-xdotool key ctrl+c
-clipboard image/png "$out/copy.png"
+copy_picture "$out/copy.png"
 
 echo "Effacer l'étude: the picture of the start again."
 xdotool key alt+t e
