@@ -326,6 +326,21 @@ std::optional<double> WorstDense(const TResults& results, bool svg) {
   return worst;
 }
 
+// The worst ratio of the reference frame with a dense grid (steps of 0.001
+// and 0.01) to the same frame with a grid of 1, as the window paints them.
+std::optional<double> WorstDenseFrame(const TResults& results) {
+  std::optional<double> worst;
+  for (const char* style : {"lines", "dots"}) {
+    for (const char* step : {"0.001", "0.01"}) {
+      const std::string base = std::string("draw/frame_") + style + "_";
+      std::optional<double> r = Ratio(results.Ns(base + step), results.Ns(base + "1"));
+      if (!r) return std::nullopt;
+      worst = worst ? std::max(*worst, *r) : *r;
+    }
+  }
+  return worst;
+}
+
 // The median ratio to muparser of the fastest vector path measured, and
 // its name.
 std::optional<double> VectorRatio(const TResults& results, std::string* path) {
@@ -390,6 +405,8 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Pad("grids of 0.001 to 0.01 at most 3x those of 1", kWideLabel) << Verdict(WorstDense(results, false), 3.0)
       << '\n'
       << Pad("their SVG at most 3x the size of those of 1", kWideLabel) << Verdict(WorstDense(results, true), 3.0)
+      << '\n'
+      << Pad("window frame, dense grid / grid of 1 <= 3", kWideLabel) << Verdict(WorstDenseFrame(results), 3.0)
       << '\n';
 }
 
