@@ -414,7 +414,7 @@ void TStudyPanel::DrawMarker(graph::TCanvas& canvas, const TMarker& m, bool labe
 
 // Between the curve and the x axis, a line a pixel column in the curve's
 // colour lightened; in black every fourth column in the black-and-white
-// picture.
+// picture; the axes drawn again over it.
 void TStudyPanel::DrawArea(graph::TCanvas& canvas, bool mono) {
   TFormulaCurve& g = *Form.Graph;
   graph::TColor c = ColourOf(AreaCurve, mono);
@@ -435,6 +435,11 @@ void TStudyPanel::DrawArea(graph::TCanvas& canvas, bool mono) {
     g.WorldToPixel(x, arith::Real48(), ax, ay);
     canvas.MoveTo(px, ay);
     canvas.LineTo(px, cy);
+  }
+  // The axes and their labels stay readable over the area.
+  if (g.Options & graph::goAxes) {
+    g.SetAutoSteps();
+    g.DrawAxes(g.ColorOn ? g.AxisColor : 0, canvas);
   }
 }
 
