@@ -1,0 +1,149 @@
+// Extended against MPFR at 64 bits (to nearest even): + - * / and the square
+// root on random significands of every alignment, the conversions and the
+// comparisons.
+#include "arith/extended.h"
+
+#include <gtest/gtest.h>
+#include <stdint.h>  // before mpfr.h, for its uintmax_t functions
+#include <mpfr.h>
+
+#include <cmath>
+#include <random>
+
+namespace arith {
+namespace {
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kScale = 10;
+#else
+constexpr int kScale = 1;
+#endif
+
+class TMpfr {
+ public:
+  TMpfr() { mpfr_init2(v_, 64); }
+  explicit TMpfr(Extended x) : TMpfr() { Set(x); }
+  ~TMpfr() { mpfr_clear(v_); }
+  TMpfr(const TMpfr&) = delete;
+  TMpfr& operator=(const TMpfr&) = delete;
+  mpfr_ptr get() { return v_; }
+
+  void Set(Extended x) {
+    mpfr_set_uj_2exp(v_, x.Significand(), x.Exponent(), MPFR_RNDN);
+    if (x.IsNegative()) mpfr_neg(v_, v_, MPFR_RNDN);
+  }
+  // Exact: 64 bits.
+  Extended Get() {
+    if (mpfr_zero_p(v_)) return mpfr_signbit(v_) ? -0.0 : 0.0;
+    mpfr_exp_t e = mpfr_get_exp(v_);
+    TMpfr s;
+    mpfr_mul_2si(s.get(), v_, 64 - e, MPFR_RNDN);
+    mpfr_abs(s.get(), s.get(), MPFR_RNDN);
+    return Extended::FromParts(mpfr_signbit(v_), mpfr_get_uj(s.get(), MPFR_RNDN), static_cast<int>(e) - 64);
+  }
+
+ private:
+  mpfr_t v_;
+};
+
+bool Same(Extended a, Extended b) {
+  return a.IsNegative() == b.IsNegative() && a.Significand() == b.Significand() &&
+         (a.IsZero() || a.Exponent() == b.Exponent());
+}
+
+std::string Text(Extended x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%c0x%016llxp%d", x.IsNegative() ? '-' : '+',
+                static_cast<unsigned long long>(x.Significand()), x.Exponent());
+  return text;
+}
+
+// Random significands, many with long runs of ones or zeros at the end
+// (the roundings' edges), and exponents within `spread` of each other.
+Extended RandomExtended(std::mt19937_64& rng, int base, int spread) {
+  uint64_t m = rng() | (uint64_t{1} << 63);
+  int tail = static_cast<int>(rng() % 64);
+  switch (rng() % 4) {
+    case 0: m &= ~((uint64_t{1} << tail) - 1); break;
+    case 1: m |= (uint64_t{1} << tail) - 1; break;
+    default: break;
+  }
+  int e = base + static_cast<int>(rng() % static_cast<uint64_t>(2 * spread + 1)) - spread;
+  return Extended::FromParts(rng() & 1, m, e);
+}
+
+TEST(ExtendedTest, OperationsAreTheExactResultsRoundedTo64Bits) {
+  std::mt19937_64 rng(64);
+  TMpfr a, b, r;
+  for (int i = 0; i < 2000000 / kScale; ++i) {
+    int spread = i % 3 == 0 ? 2 : i % 3 == 1 ? 70 : 140;  // close, partly and wholly shifted out
+    Extended x = RandomExtended(rng, -20, 20), y = RandomExtended(rng, x.Exponent() + 63, spread);
+    a.Set(x);
+    b.Set(y);
+    const struct {
+      const char* name;
+      Extended got;
+      int (*model)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+    } cases[] = {{"+", x + y, mpfr_add}, {"-", x - y, mpfr_sub}, {"*", x * y, mpfr_mul}, {"/", x / y, mpfr_div}};
+    for (const auto& c : cases) {
+      c.model(r.get(), a.get(), b.get(), MPFR_RNDN);
+      ASSERT_TRUE(Same(c.got, r.Get())) << Text(x) << " " << c.name << " " << Text(y) << " = " << Text(c.got)
+                                        << ", not " << Text(r.Get());
+    }
+    Extended root = Sqrt(x.Abs());
+    mpfr_abs(a.get(), a.get(), MPFR_RNDN);
+    mpfr_sqrt(r.get(), a.get(), MPFR_RNDN);
+    ASSERT_TRUE(Same(root, r.Get())) << "sqrt " << Text(x) << " = " << Text(root) << ", not " << Text(r.Get());
+  }
+}
+
+TEST(ExtendedTest, ExactCancellationsAndSignedZeros) {
+  Extended x = Extended::FromParts(false, 0xFFFFFFFFFFFFFFFF, -64);
+  EXPECT_TRUE((x - x).IsZero());
+  EXPECT_FALSE((x - x).IsNegative());
+  EXPECT_FALSE((-x + x).IsNegative());
+  EXPECT_TRUE((Extended(-0.0) + Extended(-0.0)).IsNegative());
+  EXPECT_TRUE((Extended(-0.0) * 3.0).IsNegative());
+  EXPECT_TRUE(Sqrt(-0.0).IsNegative());
+  // 1 - 2^-64 is below 64 bits' reach of 1: it rounds to 1 (a tie, to even).
+  EXPECT_EQ(Extended(1.0) - 0x1p-65, 1.0);
+  EXPECT_EQ(Extended(1.0) - 0x1p-64, Extended::FromParts(false, 0xFFFFFFFFFFFFFFFF, -64));
+  EXPECT_EQ(Extended(1.0) + 0x1p-64, 1.0);
+  EXPECT_EQ(Extended(1.0) + 0x1.8p-63, Extended::FromParts(false, 0x8000000000000002, -63));
+}
+
+TEST(ExtendedTest, SpecialValuesGoAsInDouble) {
+  const Extended inf = HUGE_VAL, nan = std::nan("");
+  EXPECT_FALSE((inf - inf).IsFinite());
+  EXPECT_TRUE((inf - inf).IsNaN());
+  EXPECT_EQ(inf + 1.0, inf);
+  EXPECT_EQ(Extended(1.0) / 0.0, inf);
+  EXPECT_EQ(Extended(-1.0) / 0.0, -inf);
+  EXPECT_TRUE((Extended(0.0) / 0.0).IsNaN());
+  EXPECT_TRUE(Sqrt(-1.0).IsNaN());
+  EXPECT_FALSE(nan == nan);
+  EXPECT_FALSE(nan < 1.0 || nan > 1.0 || nan <= 1.0 || nan >= 1.0);
+  EXPECT_TRUE(nan != nan);
+  EXPECT_LT(-inf, Extended(-1e300));
+  EXPECT_LT(Extended(1e300), inf);
+}
+
+TEST(ExtendedTest, ComparisonsAndConversionsAreExact) {
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 100000; ++i) {
+    double d = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 600) - 300);
+    if (rng() & 1) d = -d;
+    Extended x = d;
+    ASSERT_EQ(x.ToDouble(), d);
+    double e = std::nextafter(d, rng() & 1 ? HUGE_VAL : -HUGE_VAL);
+    ASSERT_EQ(x < Extended(e), d < e);
+    ASSERT_EQ(x > Extended(e), d > e);
+    ASSERT_EQ(Trunc(x).ToDouble(), std::trunc(d));
+  }
+  EXPECT_EQ(Extended::FromParts(false, 0xFFFFFFFFFFFFFC00, 0).ToDouble(), 0x1p64);      // a tie, to even: up
+  EXPECT_EQ(Extended::FromParts(false, 0xFFFFFFFFFFFFF400, 0).ToDouble(), 0x1.ffffffffffffep63);  // to even: down
+  EXPECT_EQ(Extended(0.0), Extended(-0.0));
+}
+
+}  // namespace
+}  // namespace arith
