@@ -43,7 +43,7 @@ class TReferenceWindow {
 // The frame in an image of `ratio` device pixels per pixel, as the paint box
 // draws it on such a screen; with `grid` and `step`, that grid of that step
 // on both axes instead of the document's (0: the automatic one).
-void FrameAt(benchmark::State& state, int ratio, int16_t grid = graph::goLineGrid, long double step = 0) {
+void FrameAt(benchmark::State& state, int ratio, int16_t grid = graph::goLineGrid, double step = 0) {
   TReferenceWindow window;
   if (!window.Error().empty()) return state.SkipWithError(window.Error().c_str());
   TFormKwo& form = window.Form();
@@ -61,7 +61,7 @@ void FrameAt(benchmark::State& state, int ratio, int16_t grid = graph::goLineGri
 void Frame(benchmark::State& state) { FrameAt(state, 1); }
 
 // The same frame with a dense grid, as the window paints it.
-void DenseFrame(benchmark::State& state, int16_t grid, long double step) { FrameAt(state, 1, grid, step); }
+void DenseFrame(benchmark::State& state, int16_t grid, double step) { FrameAt(state, 1, grid, step); }
 
 // One step of the trace to the right on Y1, and the frame painted again
 // with its marker, as the window repaints it.
@@ -89,7 +89,7 @@ void Table(benchmark::State& state) {
   TFormKwo& form = window.Form();
   form.ValueTable().setRowCount(kTableRows);
   form.TableStart = arith::NarrowOrZero(-8);
-  form.TableStep = arith::NarrowOrZero(0.16L);
+  form.TableStep = arith::NarrowOrZero(0.16);
   for (auto _ : state) form.FillTable();
 }
 
@@ -99,7 +99,7 @@ void RegisterDrawBenchmarks() {
   benchmark::RegisterBenchmark("draw/frame", Frame)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("draw/frame_ratio2", FrameRatio2)->Unit(benchmark::kMicrosecond);
   for (const auto& [name, grid] : {std::pair{"lines", graph::goLineGrid}, std::pair{"dots", graph::goDotGrid}}) {
-    for (const auto& [step_name, step] : {std::pair{"1", 1.0L}, std::pair{"0.001", 0.001L}, std::pair{"0.01", 0.01L}}) {
+    for (const auto& [step_name, step] : {std::pair{"1", 1.0}, std::pair{"0.001", 0.001}, std::pair{"0.01", 0.01}}) {
       benchmark::RegisterBenchmark((std::string("draw/frame_") + name + "_" + step_name).c_str(), DenseFrame,
                                    int16_t(grid), step)
           ->Unit(benchmark::kMicrosecond);

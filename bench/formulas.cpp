@@ -164,7 +164,7 @@ const TReferenceFormula& FixedCostFormula() {
 const std::vector<Real48>& SweepX() {
   static const std::vector<Real48> xs = [] {
     std::vector<Real48> v;
-    for (int i = 0; i < kSweepSamples; ++i) v.push_back(arith::NarrowOrZero(-8.0L + i / 120.0L));
+    for (int i = 0; i < kSweepSamples; ++i) v.push_back(arith::NarrowOrZero(-8.0 + i / 120.0));
     return v;
   }();
   return xs;

@@ -42,13 +42,13 @@ const TSize kSizes[] = {{1920, 1080}, {8192, 8192}};
 // a pixel or two at 1920 x 1080).
 enum TSteps { kTiny, kOne, kPixel, kMilli1, kMilli2, kMilli5, kCenti1 };
 const char* const kStepNames[] = {"tiny", "one", "pixel", "0.001", "0.002", "0.005", "0.01"};
-const long double kDenseSteps[] = {0.001L, 0.002L, 0.005L, 0.01L};
+const double kDenseSteps[] = {0.001, 0.002, 0.005, 0.01};
 
 arith::Real48 StepOf(TSteps steps, int pixels) {
   switch (steps) {
-    case kTiny: return arith::NarrowOrZero(1e-30L);
+    case kTiny: return arith::NarrowOrZero(1e-30);
     case kOne: return arith::Real48::FromExact(1);
-    case kPixel: return arith::NarrowOrZero(16.0L / pixels);
+    case kPixel: return arith::NarrowOrZero(arith::Extended(16.0) / pixels);
     default: break;
   }
   return arith::NarrowOrZero(kDenseSteps[steps - kMilli1]);

@@ -42,8 +42,7 @@ bool IsScientificText(const std::string& t) {
   return t[1] != '0';
 }
 
-// 10^n in extended precision.
-long double PowerOfTen(int n) { return std::pow(10.0L, static_cast<long double>(n)); }
+double PowerOfTen(int n) { return std::pow(10.0, n); }
 
 }  // namespace
 
@@ -69,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Half a unit of the last place kept: the 11th significant digit, or the
   // last decimal in plain form; then the rounding of reading back.
   int point = arith::ExactDigits(value).Point;  // value = 0.D1D2... * 10^point
-  long double place = PowerOfTen(point - 11);
+  double place = PowerOfTen(point - 11);
   if (!scientific) place = std::fmax(place, PowerOfTen(-std::min<int>(digits, 11)));
-  long double v = value.Widen();
-  long double tolerance = (place / 2 + std::fabs(v) * 0x1p-40L) * (1 + 1e-12L);
-  Require(std::fabs(back.Widen() - v) <= tolerance, "the text reads back within the rounding of its digits");
+  double v = value.ToDouble();
+  double tolerance = (place / 2 + std::fabs(v) * 0x1p-40) * (1 + 1e-12);
+  Require(std::fabs(back.ToDouble() - v) <= tolerance, "the text reads back within the rounding of its digits");
   return 0;
 }

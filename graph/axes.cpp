@@ -17,7 +17,7 @@ constexpr int kLabelLength = 10;
 // show the step's first significant digit.
 int LabelDecimals(Real48 step) {
   Real48 e = Log10Held(step.Widen());
-  return e.IsNegative() ? static_cast<int>(std::trunc(-e.Widen())) + 1 : 0;
+  return e.IsNegative() ? static_cast<int>(std::trunc(-e.ToDouble())) + 1 : 0;
 }
 
 std::string LabelText(Real48 v, int decimals) {

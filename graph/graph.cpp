@@ -77,11 +77,11 @@ int16_t GuardedPixel(Real48 a, Real48 b, Real48 scale, int16_t on_failure) {
 // origin + pixels / scale; beyond the Real48 range, the largest value of
 // that sign. A surface without width (scale 0) has every pixel at origin.
 Real48 WorldAt(Real48 origin, int pixels, Real48 scale) {
-  long double offset = scale.IsZero() ? 0 : pixels / scale.Widen();
-  long double sum = origin.Widen() + offset;
+  arith::Extended offset = scale.IsZero() ? arith::Extended() : pixels / scale.Widen();
+  arith::Extended sum = origin.Widen() + offset;
   Real48 r;
   if (Narrow(sum, &r) == Narrowing::kOk) return r;
-  return sum < 0 ? -kLargest : kLargest;
+  return sum.IsNegative() ? -kLargest : kLargest;
 }
 
 }  // namespace

@@ -50,11 +50,14 @@ void Across(TCanvas& canvas, int x1, int x2, int y) {
 // The first line of a line grid: the multiple of the step next to lo,
 // counted from zero.
 Real48 GridStart(Real48 lo, Real48 step) {
-  return arith::NarrowOrZero(std::trunc(lo.Widen() / step.Widen()) * step.Widen());
+  return arith::NarrowOrZero(Trunc(lo.Widen() / step.Widen()) * step.Widen());
 }
 
 // Lines this close to zero are left out, so the axes show under the grid.
-bool OffZero(Real48 v) { return v.Abs().Widen() > 0.000001L; }
+bool OffZero(Real48 v) {
+  static const arith::Extended millionth = arith::Extended::FromParts(false, 0x8637BD05AF6C69B6, -83);  // 10^-6
+  return v.Abs().Widen() > millionth;
+}
 
 // The pixels left..right, top..bottom in one call: a rectangle filled and
 // outlined in the pen's colour (the brush goes back to `back`), or a line

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "arith/narrow_fast.h"
+#include "arith/transcendental.h"
 
 namespace graph {
 
@@ -24,8 +25,8 @@ Real48 AxisPosition(Real48 lo, Real48 hi) {
   return lo < zero && zero < hi ? zero : lo;
 }
 
-Real48 Log10Held(long double v) {
-  return arith::NarrowOrZero(std::log(v) / std::log(10.0L));
+Real48 Log10Held(arith::Extended v) {
+  return arith::NarrowOrZero(arith::ExtendedValue(arith::tfLn, v) / arith::ExtendedValue(arith::tfLn, 10.0));
 }
 
 namespace {

@@ -18,7 +18,7 @@ TColor CurvePenColor(const TGraph& graph);
 Real48 AxisPosition(Real48 lo, Real48 hi);
 
 // ln v / ln 10, both logarithms in extended precision, held as Real48.
-Real48 Log10Held(long double v);
+Real48 Log10Held(arith::Extended v);
 
 // v := v + step held as Real48. False, with v untouched, when the sum leaves
 // the Real48 range or rounds back to v: a loop on v cannot go on.

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "arith/decimal.h"
+#include "arith/transcendental.h"
 #include "graph.h"
 #include "internal.h"
 
@@ -14,7 +15,7 @@ const Real48 kSmallest = Real48::FromExact(0x1p-128);
 // ln 10 held as Real48: slightly above the true value, which puts an exact
 // power of ten above 1 just below its whole logarithm.
 Real48 Ln10() {
-  static const Real48 ln10 = arith::NarrowOrZero(std::log(10.0L));
+  static const Real48 ln10 = arith::NarrowOrZero(arith::ExtendedValue(arith::tfLn, 10.0));
   return ln10;
 }
 
@@ -23,16 +24,16 @@ Real48 Ln10() {
 // smallest Real48, so that the step stays positive.
 Real48 PowerOfTenBelow(Real48 s) {
   if (!(s > Real48())) return kSmallest;
-  long double l = Ln10().Widen();
-  Real48 e = arith::NarrowOrZero(std::log(s.Widen()) / l);
-  long double whole = e.IsNegative() ? -1 - std::trunc(-e.Widen()) : std::trunc(e.Widen());
-  Real48 p = arith::NarrowOrZero(std::exp(whole * l));
+  arith::Extended l = Ln10().Widen();
+  Real48 e = arith::NarrowOrZero(arith::ExtendedValue(arith::tfLn, s.Widen()) / l);
+  double whole = e.IsNegative() ? -1 - std::trunc(-e.ToDouble()) : std::trunc(e.ToDouble());
+  Real48 p = arith::NarrowOrZero(arith::ExtendedValue(arith::tfExp, whole * l));
   return p.IsZero() ? kSmallest : p;
 }
 
 Real48 AutoGrad(Real48 lo, Real48 hi, Real48 scale, Real48 spacing) {
   Real48 p = PowerOfTenBelow(arith::NarrowOrZero((hi.Widen() - lo.Widen()) / 10));
-  for (long double factor : {2.0L, 2.5L, 2.0L}) {
+  for (double factor : {2.0, 2.5, 2.0}) {
     if (p.Widen() * scale.Widen() < spacing.Widen()) p = arith::NarrowOrZero(p.Widen() * factor);
   }
   return p;
@@ -41,8 +42,8 @@ Real48 AutoGrad(Real48 lo, Real48 hi, Real48 scale, Real48 spacing) {
 // Decimals of the mouse position: one more than a tenth of the step needs.
 int PositionDecimals(Real48 step) {
   Real48 d = Log10Held(step.Widen() / 10);
-  if (d.IsNegative()) return static_cast<int>(std::trunc(-d.Widen())) + 1;
-  return d.Widen() > 0.5L ? 0 : 1;
+  if (d.IsNegative()) return static_cast<int>(std::trunc(-d.ToDouble())) + 1;
+  return d.ToDouble() > 0.5 ? 0 : 1;
 }
 
 // The chosen step while its ticks stay `spacing` pixels apart, else `automatic`.

@@ -36,7 +36,7 @@ TSlope Slope(const TCurve& curve, Real48 x) {
   s.X = x;
   if (!curve(x, s.Y)) return s;
   arith::TakeCalcError();
-  const Real48 shrink = arith::NarrowOrZero(1.4L), shrink2 = OpMul(shrink, shrink);
+  const Real48 shrink = arith::NarrowOrZero(1.4), shrink2 = OpMul(shrink, shrink);
   // The first step: an eighth of x's size, smaller while a side is undefined.
   Real48 h = OpMul(Larger(x.Abs(), Of(1)), Of(1.0 / 8));
   Real48 table[kSteps][kSteps];

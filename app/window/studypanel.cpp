@@ -32,7 +32,7 @@ constexpr int kPaneHeight = 110;
 constexpr int kHatchStep = 4;
 // The searches of a dialog's interval: the view's samples a pixel column,
 // more when the interval is wider than the view, within a bound.
-constexpr long double kMaxSamples = 400000;
+constexpr double kMaxSamples = 400000;
 
 // What the pane says of a result.
 QString KindText(const study::TResult& r, bool pair) {
@@ -51,7 +51,7 @@ QString KindText(const study::TResult& r, bool pair) {
   return QString();
 }
 
-arith::Real48 Shifted(arith::Real48 v, long double by) { return arith::NarrowOrZero(v.Widen() + by); }
+arith::Real48 Shifted(arith::Real48 v, arith::Extended by) { return arith::NarrowOrZero(v.Widen() + by); }
 
 }  // namespace
 
@@ -117,11 +117,11 @@ bool TStudyPanel::At(int curve, arith::Real48 x, arith::Real48& y) const {
 
 study::TSampled TStudyPanel::Sampled(int curve, arith::Real48 from, arith::Real48 to) const {
   const graph::TGraph& g = *Form.Graph;
-  long double view = g.Xmax.Widen() - g.Xmin.Widen(), wide = to.Widen() - from.Widen();
-  long double count = study::kSamplesPerPixel * static_cast<long double>(g.Width) * (wide > view ? wide / view : 1);
-  if (wide < 0) count = study::kSamplesPerPixel * static_cast<long double>(g.Width);
+  arith::Extended view = g.Xmax.Widen() - g.Xmin.Widen(), wide = to.Widen() - from.Widen();
+  arith::Extended count = study::kSamplesPerPixel * arith::Extended(g.Width) * (wide > view ? wide / view : 1.0);
+  if (wide < arith::Extended()) count = study::kSamplesPerPixel * arith::Extended(g.Width);
   return study::Sample(StudyCurve(*Form.Graph, Form.FormulaHandles[curve]), from, to,
-                       static_cast<int>(count < kMaxSamples ? count : kMaxSamples));
+                       static_cast<int>(count < kMaxSamples ? Trunc(count).ToDouble() : kMaxSamples));
 }
 
 int TStudyPanel::ChosenCurve() const {
@@ -221,7 +221,7 @@ void TStudyPanel::DeriveeClick() {
     return;
   }
   QString slope = QString::fromStdString(study::TrustedText(s.Value, s.Error));
-  QString error = QString::fromStdString(study::TrustedText(s.Error, arith::OpMul(s.Error, arith::NarrowOrZero(0.1L))));
+  QString error = QString::fromStdString(study::TrustedText(s.Error, arith::OpMul(s.Error, arith::NarrowOrZero(0.1))));
   AddLine(QStringLiteral("Y%1 : ").arg(curve) +
           QString::fromUtf8("nombre dérivé en x = %1 : %2 (± %3) ; tangente y = %4 + %2 (x - %1)")
               .arg(ResultNumber(x), slope, error, ResultNumber(s.Y)));
@@ -249,7 +249,7 @@ void TStudyPanel::IntegraleClick() {
     QMessageBox::warning(&Form, QString::fromUtf8("Intégrale"), QString::fromStdString(r.Message));
     return;
   }
-  QString error = QString::fromStdString(study::TrustedText(r.Error, arith::OpMul(r.Error, arith::NarrowOrZero(0.1L))));
+  QString error = QString::fromStdString(study::TrustedText(r.Error, arith::OpMul(r.Error, arith::NarrowOrZero(0.1))));
   AddLine(head +
           QString::fromUtf8(" = %1 (± %2)").arg(QString::fromStdString(study::TrustedText(r.Value, r.Error)), error));
   AreaCurve = curve;
@@ -295,8 +295,8 @@ void TStudyPanel::TraceTo(arith::Real48 x) {
   graph::TGraph& g = *Form.Graph;
   TraceX = x;
   // The view follows the marker.
-  long double by = x < g.Xmin ? x.Widen() - g.Xmin.Widen() : (x > g.Xmax ? x.Widen() - g.Xmax.Widen() : 0);
-  if (by != 0) g.SetBounds(Shifted(g.Xmin, by), Shifted(g.Xmax, by), g.Ymin, g.Ymax);
+  arith::Extended by = x < g.Xmin ? x.Widen() - g.Xmin.Widen() : (x > g.Xmax ? x.Widen() - g.Xmax.Widen() : 0.0);
+  if (!by.IsZero()) g.SetBounds(Shifted(g.Xmin, by), Shifted(g.Xmax, by), g.Ymin, g.Ymax);
   arith::TakeCalcError();
   ShowTraceLabel();
   Form.PaintBox->repaint();
@@ -323,7 +323,7 @@ void TStudyPanel::ShowTraceLabel() {
 // which: 0 zero, 1 extremum, 2 intersection.
 void TStudyPanel::JumpToNext(int which, bool forward) {
   graph::TGraph& g = *Form.Graph;
-  long double view = g.Xmax.Widen() - g.Xmin.Widen();
+  arith::Extended view = g.Xmax.Widen() - g.Xmin.Widen();
   arith::Real48 from = forward ? TraceX : Shifted(TraceX, -view), to = forward ? Shifted(TraceX, view) : TraceX;
   study::TSampled s = Sampled(Traced, from, to);
   std::vector<study::TResult> found;

@@ -55,7 +55,7 @@ const double ZeroSnap = 1E-8;
 const QColor clBlue(0, 0, 255);
 
 // sum := sum + addend as a Real48; false (sum unchanged) on overflow.
-bool AddReal(arith::Real48& sum, long double addend) {
+bool AddReal(arith::Real48& sum, arith::Extended addend) {
   return arith::Narrow(sum.Widen() + addend, &sum) == arith::Narrowing::kOk;
 }
 
@@ -418,7 +418,7 @@ bool TFormKwo::FormKeyDown(int key) {
     default: return false;
   }
   arith::Real48 x1 = Graph->Xmin, x2 = Graph->Xmax, y1 = Graph->Ymin, y2 = Graph->Ymax;
-  long double shift_x = dx * Graph->Xgrad.Widen(), shift_y = dy * Graph->Ygrad.Widen();
+  arith::Extended shift_x = dx * Graph->Xgrad.Widen(), shift_y = dy * Graph->Ygrad.Widen();
   // A shift beyond the Real48 range leaves the view where it is.
   if (AddReal(x1, shift_x) && AddReal(x2, shift_x) && AddReal(y1, shift_y) && AddReal(y2, shift_y) &&
       SetView(*Graph, {x1, x2, y1, y2})) {

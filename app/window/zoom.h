@@ -8,7 +8,7 @@
 
 // The view's range is divided by this at each notch towards the user's
 // screen, multiplied by it at each notch back.
-constexpr long double kZoomFactor = 1.25L;
+constexpr double kZoomFactor = 1.25;
 
 // Whole wheel notches out of angle deltas in eighths of a degree (120 a
 // notch, as a mouse gives; high-resolution wheels and touchpads give less

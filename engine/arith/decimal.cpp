@@ -214,7 +214,7 @@ Narrowing NearestReal48(const DecimalNumber& d, Real48* out) {
   }
   // 40 bits kept; the 41st decides, a tie going away from zero.
   uint64_t significand = (q >> 1) + (q & 1);
-  long double magnitude = std::ldexp(static_cast<long double>(significand), 1 - shift);
+  double magnitude = std::ldexp(static_cast<double>(significand), 1 - shift);  // exact: 41 bits at most, in range
   return Narrow(d.Negative ? -magnitude : magnitude, out);
 }
 

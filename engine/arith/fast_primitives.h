@@ -46,18 +46,26 @@ inline Real48 GuardedDouble(double x) {
   return Outcome(TFastNarrowing::Narrow(x, &r), r);
 }
 
-inline Real48 GuardedExtended(long double x) {
+inline Real48 GuardedExtended(Extended x) {
   Real48 r;
   return Outcome(Narrow(x, &r), r);
 }
 
+// The operations that the extended computation settles.
+enum TExtendedStep : uint8_t { esAdd, esSub, esMul, esDiv, esRac };
+
+// a step b (esRac: the root of a) in extended precision, narrowed. Out of
+// line and cold: it is rare, and inline it would weigh on every caller's
+// registers (its software arithmetic is a call either way).
+[[gnu::cold]] Real48 InExtended(TExtendedStep step, Real48 a, Real48 b);
+
 // Narrows s, the double result of an exactly rounded operation. On a Real48
 // tie (narrow_fast.h) an exact s goes away from zero as Narrow takes it, and
 // an inexact one is settled by the extended computation.
-template <typename IsExact, typename Extended>
-inline Real48 Settled(double s, IsExact is_exact, Extended extended) {
+template <typename IsExact>
+inline Real48 Settled(double s, IsExact is_exact, TExtendedStep step, Real48 a, Real48 b) {
   if (!TFastNarrowing::IsReal48Tie(s) || is_exact()) return GuardedDouble(s);
-  return GuardedExtended(extended());
+  return InExtended(step, a, b);
 }
 
 // An exact quotient or square root of Real48 values has at most 40
@@ -70,9 +78,8 @@ constexpr auto kNeverExactTie = [] { return false; };
 inline bool OpenTie(double s, bool exact) { return (TFastNarrowing::TieOffset(s) | exact) == 0; }
 
 // Settled for a sum, whose exactness is known.
-template <typename Extended>
-inline Real48 SettledKnowing(double s, bool exact, Extended extended) {
-  if (OpenTie(s, exact)) return GuardedExtended(extended());
+inline Real48 SettledKnowing(double s, bool exact, TExtendedStep step, Real48 a, Real48 b) {
+  if (OpenTie(s, exact)) return InExtended(step, a, b);
   return GuardedDouble(s);
 }
 
@@ -121,18 +128,18 @@ inline bool InDegrees() { return DegreeMode != 0; }
 
 inline Real48 Add(Real48 a, Real48 b) {
   double x = a.ToDouble(), y = b.ToDouble(), s = x + y;
-  return SettledKnowing(s, SumIsExact(x, y, s), [=] { return a.Widen() + b.Widen(); });
+  return SettledKnowing(s, SumIsExact(x, y, s), esAdd, a, b);
 }
 
 inline Real48 Sub(Real48 a, Real48 b) {
   double x = a.ToDouble(), y = -b.ToDouble(), s = x + y;
-  return SettledKnowing(s, SumIsExact(x, y, s), [=] { return a.Widen() - b.Widen(); });
+  return SettledKnowing(s, SumIsExact(x, y, s), esSub, a, b);
 }
 
 // The exactness test runs only for a product on a tie.
 inline Real48 Mul(Real48 a, Real48 b) {
   double x = a.ToDouble(), y = b.ToDouble(), p = x * y;
-  return Settled(p, [=] { return ProductIsExact(x, y, p); }, [=] { return a.Widen() * b.Widen(); });
+  return Settled(p, [=] { return ProductIsExact(x, y, p); }, esMul, a, b);
 }
 
 // Mul where one factor is short (IsShortFactor): the product is exact, so a
@@ -142,7 +149,7 @@ inline Real48 MulExact(Real48 a, Real48 b) { return GuardedDouble(a.ToDouble() *
 
 inline Real48 Div(Real48 a, Real48 b) {
   if (b.IsZero()) return Fail(rcZeroDivide);
-  return Settled(a.ToDouble() / b.ToDouble(), kNeverExactTie, [=] { return a.Widen() / b.Widen(); });
+  return Settled(a.ToDouble() / b.ToDouble(), kNeverExactTie, esDiv, a, b);
 }
 
 inline Real48 Neg(Real48 x) { return -x; }
@@ -167,7 +174,7 @@ inline Real48 Arrondi(Real48 x) {
 
 inline Real48 Rac(Real48 x) {
   if (x.IsNegative()) return Fail(rcInvalidOp);
-  return Settled(std::sqrt(x.ToDouble()), kNeverExactTie, [=] { return std::sqrt(x.Widen()); });
+  return Settled(std::sqrt(x.ToDouble()), kNeverExactTie, esRac, x, x);
 }
 
 inline Real48 Car(Real48 x) { return Mul(x, x); }

@@ -46,6 +46,22 @@ Real48 CoRoot(Real48 x) {
 
 }  // namespace
 
+namespace fast {
+
+Real48 InExtended(TExtendedStep step, Real48 a, Real48 b) {
+  Extended x = a.Widen(), y = b.Widen();
+  switch (step) {
+    case esAdd: return GuardedExtended(x + y);
+    case esSub: return GuardedExtended(x - y);
+    case esMul: return GuardedExtended(x * y);
+    case esDiv: return GuardedExtended(x / y);
+    case esRac: break;
+  }
+  return GuardedExtended(Sqrt(x));
+}
+
+}  // namespace fast
+
 Real48 PiValue() { return K().pi; }
 Real48 HalfPiValue() { return K().half_pi; }
 

@@ -1,6 +1,7 @@
 #include "real48.h"
 
 #include <cassert>
+#include <cmath>
 
 namespace arith {
 
@@ -17,7 +18,25 @@ Real48 Real48::FromExact(double value) {
   return Real48(value == 0.0 ? 0.0 : value);
 }
 
-Real48 NarrowOrZero(long double x) {
+// The 24 bits below the 40 kept decide: their top one set is half a unit or
+// more, which goes away from zero.
+Narrowing Narrow(Extended x, Real48* out) {
+  if (x.IsNaN()) return Narrowing::kInvalid;
+  if (!x.IsFinite()) return Narrowing::kOverflow;
+  if (x.IsZero()) {
+    out->value_ = 0.0;
+    return Narrowing::kOk;
+  }
+  uint64_t kept = (x.Significand() >> 24) + ((x.Significand() >> 23) & 1);  // 2^39 .. 2^40
+  int exponent = x.Exponent() + 24;
+  int top = exponent + 39 + static_cast<int>(kept >> 40);  // of the rounded magnitude
+  if (top >= 127) return Narrowing::kOverflow;
+  double magnitude = std::ldexp(static_cast<double>(kept), exponent);
+  out->value_ = top < -128 ? 0.0 : x.IsNegative() ? -magnitude : magnitude;
+  return Narrowing::kOk;
+}
+
+Real48 NarrowOrZero(Extended x) {
   Real48 r;
   return Narrow(x, &r) == Narrowing::kOk ? r : Real48();
 }

@@ -10,16 +10,16 @@
 //
 // Range: 2^-128 .. (2 - 2^-39) * 2^126; 40 significant bits; no infinity, no
 // NaN, no denormals. Every Real48 is exactly a double, which is how it is held
-// here: widening to extended precision is exact, and narrowing (Narrow) is the
-// only way in.
+// here: widening to extended precision (extended.h) is exact, and narrowing
+// (Narrow) is the only way in.
 #ifndef KWO_ENGINE_ARITH_REAL48_H_
 #define KWO_ENGINE_ARITH_REAL48_H_
 
-#include <cfloat>
 #include <cstdint>
 #include <cstring>
 
-static_assert(LDBL_MANT_DIG == 64, "extended precision must be the x87 80-bit format");
+#include "extended.h"
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the storage form is moved as a little-endian whole");
 
 namespace arith {
@@ -34,7 +34,7 @@ class Real48;
 
 // Rounds x to the nearest 40-bit significand, ties away from zero; a rounded
 // magnitude below 2^-128 becomes zero without any report.
-inline Narrowing Narrow(long double x, Real48* out);
+Narrowing Narrow(Extended x, Real48* out);
 
 class Real48 {
  public:
@@ -55,7 +55,7 @@ class Real48 {
   static Real48 FromExact(double value);
 
   constexpr double ToDouble() const { return value_; }
-  constexpr long double Widen() const { return value_; }
+  Extended Widen() const { return value_; }
   constexpr bool IsZero() const { return value_ == 0.0; }
   constexpr bool IsNegative() const { return value_ < 0.0; }
 
@@ -72,7 +72,7 @@ class Real48 {
 
  private:
   explicit constexpr Real48(double value) : value_(value) {}
-  friend Narrowing Narrow(long double x, Real48* out);
+  friend Narrowing Narrow(Extended x, Real48* out);
 
   // A Real48 maps onto a double bit for bit: the same sign, the exponent
   // rebased from 129 to 1023, and the 39 fraction bits at the top of the 52.
@@ -124,39 +124,14 @@ class Real48 {
     std::memcpy(to, &low, sizeof low);
     std::memcpy(static_cast<char*>(to) + sizeof low, &high, sizeof high);
   }
-  friend class TFastNarrowing;  // narrow_fast.h: narrowing of doubles without the x87 registers
+  friend class TFastNarrowing;  // narrow_fast.h: narrowing of doubles
 
   double value_ = 0.0;
 };
 
-// Veltkamp's splitting: x rounded to nearest at 64 - s bits, all in registers
-// (going through memory to cut the bits costs far more on 80-bit values).
-template <int s>
-inline long double SplitHigh(long double x) {
-  constexpr long double c = static_cast<long double>((1ULL << s) + 1);
-  long double p = x * c;
-  return (x - p) + p;
-}
-
-inline Narrowing Narrow(long double x, Real48* out) {
-  if (!(x == x)) return Narrowing::kInvalid;
-  if (x >= 0x1p127L || x <= -0x1p127L) return Narrowing::kOverflow;
-  long double r = SplitHigh<24>(x);
-  // A value with 41 significant bits that did not fit in 40 is an exact tie:
-  // take the neighbour away from zero.
-  if (r != x && SplitHigh<23>(x) == x) {
-    long double other = x + (x - r);
-    if ((x < 0) ? other < r : other > r) r = other;
-  }
-  long double a = r < 0 ? -r : r;
-  if (a >= 0x1p127L) return Narrowing::kOverflow;
-  out->value_ = a < 0x1p-128L ? 0.0 : static_cast<double>(r);
-  return Narrowing::kOk;
-}
-
 // Narrow for values that cannot overflow in practice (decoded constants,
 // pixel counts); an overflow or a NaN gives zero.
-Real48 NarrowOrZero(long double x);
+Real48 NarrowOrZero(Extended x);
 
 }  // namespace arith
 

@@ -12,7 +12,7 @@
 // musl and the BSD libraries keep to that; the tests measure it). A d two
 // units or more from every halfway point is on the same side of that point
 // as v, and its own narrowing is v's. The d nearer (3 in 8192) are computed
-// again in quadruple precision.
+// again to 192 bits in integer arithmetic (ExtendedValue).
 #ifndef KWO_ENGINE_ARITH_TRANSCENDENTAL_H_
 #define KWO_ENGINE_ARITH_TRANSCENDENTAL_H_
 
@@ -35,13 +35,17 @@ inline bool NearReal48Halfway(double d) {
   return ((bits - (kHalfway - 1)) & kDropped) <= 2;
 }
 
-// f(x) computed in quadruple precision, rounded to extended precision and
-// narrowed (x > 0 for tfLn), an overflow recorded as the primitives do.
-// libquadmath's results lie within a few units of the 113th bit, about 2^-70
-// of a Real48 step: the chance that any of the 2^48 or so Real48 arguments
-// of a function has its value that near to the point where its Real48
-// changes is about 2^-22. Cold: rarely called, and out of line so that the
-// inline forms stay small.
+// f(x) rounded to extended precision (to nearest even) from a value within
+// about 2^-180 of it: the chance that any of the 2^48 or so Real48 arguments
+// of a function has its value that near to a point where the rounding
+// changes is about 2^-100. An argument where f is exact (f(0), ln 1), out of
+// f's domain or not finite gives the double's f. The sine and cosine take
+// |x| < 2^128, every Real48.
+Extended ExtendedValue(TTranscendental f, Extended x);
+
+// f(x) rounded to extended precision and narrowed (x > 0 for tfLn), an
+// overflow recorded as the primitives do. Cold: rarely called, and out of
+// line so that the inline forms stay small.
 [[gnu::cold]] Real48 RoundedPrecisely(TTranscendental f, Real48 x);
 
 }  // namespace arith

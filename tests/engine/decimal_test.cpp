@@ -131,32 +131,32 @@ TEST(DecimalToReal48Test, WholeNumbersReadAsTheirDecimalForm) {
 }
 
 TEST(DecimalToReal48Test, RoundsCorrectlyWithTiesAwayFromZero) {
-  const long double one = 1.0L, ulp = 0x1p-39L;
-  struct Case { std::string text; long double expected; } cases[] = {
+  const Extended one = 1.0, ulp = 0x1p-39;
+  struct Case { std::string text; Extended expected; } cases[] = {
       {kTieAboveOne, one + ulp},
       {"-" + kTieAboveOne, -(one + ulp)},
       {kBelowTieAboveOne, one},
       {kTieAboveOne + std::string(300, '0') + "1", one + ulp},
       {kBelowTieAboveOne + std::string(300, '9'), one},
-      {"1099511627777", 1099511627778.0L},  // 2^40 + 1: an integer tie
-      {"1099511627779", 1099511627780.0L},
-      {"0.1", 0.1000000000000227373675443232059478759765625L},
+      {"1099511627777", 1099511627778.0},  // 2^40 + 1: an integer tie
+      {"1099511627779", 1099511627780.0},
+      {"0.1", 0.1000000000000227373675443232059478759765625},
       {"100E-2", one},
       {"0.00000000000000000000000000000000000000001E41", one},
-      {"0E999999999999999999999", 0},
-      {"1E-60", 0},
-      {"1E-99999999999999999999", 0},
-      {kSmallestText, 0x1p-128L},
-      {kLargestText, std::ldexp(2.0L - ulp, 126)},
-      {"170141183460391860479231967448702910463", std::ldexp(2.0L - ulp, 126)},
+      {"0E999999999999999999999", 0.0},
+      {"1E-60", 0.0},
+      {"1E-99999999999999999999", 0.0},
+      {kSmallestText, 0x1p-128},
+      {kLargestText, std::ldexp(2.0 - 0x1p-39, 126)},
+      {"170141183460391860479231967448702910463", std::ldexp(2.0 - 0x1p-39, 126)},
       // 2^-128 (1 - 2^-41) is a tie that rounds up to the smallest value;
       // 2^-128 (1 - 2^-40) is a Real48 significand below the range.
       {"2.9387358770543823875667952452325439263130881509908112053318267413470621798907377328084126848206647508732203277"
        "759253978729248046875E-39",
-       0x1p-128L},
+       0x1p-128},
       {"2.938735877053046005211749147409473658079512410051403606891774216998081211144657533487919119641329501746440655"
        "551850795745849609375E-39",
-       0},
+       0.0},
   };
   for (const Case& c : cases) {
     Real48 r;

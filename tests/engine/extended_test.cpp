@@ -1,6 +1,6 @@
 // Extended against MPFR at 64 bits (to nearest even): + - * / and the square
-// root on random significands of every alignment, the conversions and the
-// comparisons.
+// root on random significands of every alignment, the conversions, the
+// comparisons, and the five functions of ExtendedValue.
 #include "arith/extended.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <random>
+
+#include "arith/transcendental.h"
 
 namespace arith {
 namespace {
@@ -143,6 +145,40 @@ TEST(ExtendedTest, ComparisonsAndConversionsAreExact) {
   EXPECT_EQ(Extended::FromParts(false, 0xFFFFFFFFFFFFFC00, 0).ToDouble(), 0x1p64);      // a tie, to even: up
   EXPECT_EQ(Extended::FromParts(false, 0xFFFFFFFFFFFFF400, 0).ToDouble(), 0x1.ffffffffffffep63);  // to even: down
   EXPECT_EQ(Extended(0.0), Extended(-0.0));
+}
+
+// The functions of the transcendental primitives' second look, on arguments
+// everywhere (not only where the double could not decide).
+TEST(ExtendedTest, TranscendentalValuesAreCorrectlyRounded) {
+  const struct {
+    TTranscendental f;
+    int (*model)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+    int min_exp, max_exp;
+    bool positive;
+  } functions[] = {
+      {tfSin, mpfr_sin, -130, 127, false}, {tfCos, mpfr_cos, -130, 127, false},
+      {tfArcTan, mpfr_atan, -130, 127, false}, {tfExp, mpfr_exp, -70, 13, false},
+      {tfLn, mpfr_log, -2000, 2000, true},
+  };
+  std::mt19937_64 rng(5);
+  TMpfr a, r;
+  for (const auto& f : functions) {
+    for (int i = 0; i < 40000 / kScale; ++i) {
+      int e = f.min_exp + static_cast<int>(rng() % static_cast<uint64_t>(f.max_exp - f.min_exp + 1));
+      Extended x = Extended::FromParts(!f.positive && (rng() & 1), rng() | (uint64_t{1} << 63), e - 64);
+      if (i % 2) x = Extended::FromParts(x.IsNegative(), x.Significand() & ~((uint64_t{1} << 24) - 1), x.Exponent());
+      a.Set(x);
+      f.model(r.get(), a.get(), MPFR_RNDN);
+      Extended got = ExtendedValue(f.f, x);
+      ASSERT_TRUE(Same(got, r.Get())) << f.f << " of " << Text(x) << " = " << Text(got) << ", not " << Text(r.Get());
+    }
+  }
+  EXPECT_EQ(ExtendedValue(tfLn, 1.0), 0.0);
+  EXPECT_EQ(ExtendedValue(tfExp, 0.0), 1.0);
+  EXPECT_EQ(ExtendedValue(tfCos, 0.0), 1.0);
+  EXPECT_TRUE(ExtendedValue(tfLn, -1.0).IsNaN());
+  EXPECT_EQ(ExtendedValue(tfExp, 1e6), HUGE_VAL);
+  EXPECT_EQ(ExtendedValue(tfExp, -1e6), 0.0);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace zorvel {
 namespace {
 
-Real48 Near(long double x) {
+Real48 Near(arith::Extended x) {
   Real48 r;
   EXPECT_EQ(arith::Narrow(x, &r), arith::Narrowing::kOk);
   return r;
@@ -26,7 +26,7 @@ class FormulaTest : public ::testing::Test {
   void TearDown() override { test::ResetEngine(); }
 
   // A new formula with the variable X.
-  TFormula& NewFormula(long double x = 0) {
+  TFormula& NewFormula(arith::Extended x = 0.0) {
     FormulaHandle handle = CreateFormula();
     EXPECT_NE(handle, 0);
     TFormula& formula = *FindFormula(handle);

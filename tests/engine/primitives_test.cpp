@@ -382,7 +382,7 @@ TEST(NarrowFastTest, SpecialValues) {
 // computation followed by Narrow gives, including the failure it records.
 class ExactOperationsTest : public PrimitivesTest {
  protected:
-  static void Check(Real48 got, long double extended, const char* what, Real48 a, Real48 b) {
+  static void Check(Real48 got, Extended extended, const char* what, Real48 a, Real48 b) {
     Real48 expected;
     Narrowing n = Narrow(extended, &expected);
     int16_t expected_code = n == Narrowing::kOk ? rcNone : rcOverflow;
@@ -398,7 +398,7 @@ class ExactOperationsTest : public PrimitivesTest {
     Check(OpMul(a, b), a.Widen() * b.Widen(), "*", a, b);
     if (!b.IsZero()) Check(OpDiv(a, b), a.Widen() / b.Widen(), "/", a, b);
     Check(FnCar(a), a.Widen() * a.Widen(), "CAR", a, a);
-    if (!a.IsNegative()) Check(FnRac(a), std::sqrt(a.Widen()), "RAC", a, a);
+    if (!a.IsNegative()) Check(FnRac(a), Sqrt(a.Widen()), "RAC", a, a);
   }
 };
 

@@ -21,18 +21,12 @@ std::array<uint8_t, 6> BytesOf(Real48 r) {
   return b;
 }
 
-// Plain bit-level rounding of an x87 value to 40 bits, ties away from zero.
-long double ReferenceRound40(long double x) {
-  if (x == 0) return 0;
-  uint64_t mantissa;
-  uint16_t sign_exp;
-  std::memcpy(&mantissa, &x, 8);
-  std::memcpy(&sign_exp, reinterpret_cast<const char*>(&x) + 8, 2);
-  int exponent = (sign_exp & 0x7FFF) - 16383 - 63;
-  uint64_t kept = mantissa >> 24;
-  if (mantissa & (uint64_t{1} << 23)) ++kept;  // first dropped bit set: away from zero
-  long double magnitude = std::ldexp(static_cast<long double>(kept), exponent + 24);
-  return (sign_exp & 0x8000) ? -magnitude : magnitude;
+// Plain bit-level rounding of an extended value to 40 bits, ties away from zero.
+Extended ReferenceRound40(Extended x) {
+  if (x.IsZero()) return 0.0;
+  uint64_t kept = x.Significand() >> 24;
+  if (x.Significand() & (uint64_t{1} << 23)) ++kept;  // first dropped bit set: away from zero
+  return Extended::FromParts(x.IsNegative(), kept, x.Exponent() + 24);
 }
 
 TEST(Real48Test, ConstantsDecodeFromTheirBytes) {
@@ -78,43 +72,43 @@ TEST(Real48Test, RangeEnds) {
 }
 
 TEST(Real48Test, NarrowRoundsTiesAwayFromZero) {
-  const long double one = 1.0L, ulp = 0x1p-39L, half = 0x1p-40L;
-  struct Case { long double in, out; } cases[] = {
+  const Extended one = 1.0, ulp = 0x1p-39, half = 0x1p-40;
+  struct Case { Extended in, out; } cases[] = {
       {one + half, one + ulp},                     // exact tie: away from zero
       {-(one + half), -(one + ulp)},
       {one + ulp + half, one + 2 * ulp},           // tie with an odd kept bit
-      {one + half - 0x1p-63L, one},                // just below the tie
-      {one + half + 0x1p-63L, one + ulp},
-      {2 - half, 2},                               // carry into the next binade
-      {3.0L, 3.0L},
+      {one + half - 0x1p-63, one},                // just below the tie
+      {one + half + 0x1p-63, one + ulp},
+      {2.0 - half, 2.0},                               // carry into the next binade
+      {3.0, 3.0},
   };
   for (const Case& c : cases) {
     Real48 r;
     ASSERT_EQ(Narrow(c.in, &r), Narrowing::kOk);
-    EXPECT_EQ(r.Widen(), c.out) << static_cast<double>(c.in);
+    EXPECT_EQ(r.Widen(), c.out) << c.in.ToDouble();
   }
 }
 
 TEST(Real48Test, NarrowFlushesTinyAndReportsOverflowAfterRounding) {
   Real48 r = Real48::FromExact(5.0);
-  EXPECT_EQ(Narrow(0x1p-129L, &r), Narrowing::kOk);
+  EXPECT_EQ(Narrow(0x1p-129, &r), Narrowing::kOk);
   EXPECT_TRUE(r.IsZero());
-  EXPECT_EQ(Narrow(0x1p-128L, &r), Narrowing::kOk);
+  EXPECT_EQ(Narrow(0x1p-128, &r), Narrowing::kOk);
   EXPECT_EQ(r.ToDouble(), std::ldexp(1.0, -128));
   // Below 2^-128 before rounding but 2^-128 after it.
-  EXPECT_EQ(Narrow(0x1p-128L - 0x1p-170L, &r), Narrowing::kOk);
+  EXPECT_EQ(Narrow(Extended(0x1p-128) - 0x1p-170, &r), Narrowing::kOk);
   EXPECT_EQ(r.ToDouble(), std::ldexp(1.0, -128));
 
-  long double largest = std::ldexp(2.0L - 0x1p-39L, 126);
+  Extended largest = std::ldexp(2.0 - 0x1p-39, 126);
   ASSERT_EQ(Narrow(largest, &r), Narrowing::kOk);
   Real48 kept = r;
-  EXPECT_EQ(Narrow(largest + 0x1p86L, &r), Narrowing::kOverflow);  // a tie rounds up to 2^127
-  EXPECT_EQ(Narrow(0x1p127L, &r), Narrowing::kOverflow);
-  EXPECT_EQ(Narrow(-0x1p127L, &r), Narrowing::kOverflow);
-  EXPECT_EQ(Narrow(HUGE_VALL, &r), Narrowing::kOverflow);
-  EXPECT_EQ(Narrow(largest + 0x1p85L, &r), Narrowing::kOk);  // below the tie: stays
+  EXPECT_EQ(Narrow(largest + 0x1p86, &r), Narrowing::kOverflow);  // a tie rounds up to 2^127
+  EXPECT_EQ(Narrow(0x1p127, &r), Narrowing::kOverflow);
+  EXPECT_EQ(Narrow(-0x1p127, &r), Narrowing::kOverflow);
+  EXPECT_EQ(Narrow(HUGE_VAL, &r), Narrowing::kOverflow);
+  EXPECT_EQ(Narrow(largest + 0x1p85, &r), Narrowing::kOk);  // below the tie: stays
   EXPECT_EQ(r, kept);
-  EXPECT_EQ(Narrow(std::nanl(""), &r), Narrowing::kInvalid);
+  EXPECT_EQ(Narrow(std::nan(""), &r), Narrowing::kInvalid);
 }
 
 TEST(Real48Test, NarrowMatchesBitLevelRoundingOnMillionsOfValues) {
@@ -128,8 +122,7 @@ TEST(Real48Test, NarrowMatchesBitLevelRoundingOnMillionsOfValues) {
       default: break;
     }
     int e = static_cast<int>(rng() % 240) - 120;
-    long double x = std::ldexp(static_cast<long double>(m), e - 63);
-    if (rng() & 1) x = -x;
+    Extended x = Extended::FromParts(rng() & 1, m, e - 63);
     Real48 r;
     ASSERT_EQ(Narrow(x, &r), Narrowing::kOk);
     ASSERT_EQ(r.Widen(), ReferenceRound40(x)) << i;

@@ -4,6 +4,7 @@
 #include "arith/transcendental.h"
 
 #include <gtest/gtest.h>
+#include <stdint.h>  // before mpfr.h, for its uintmax_t functions
 #include <mpfr.h>
 
 #include <array>
@@ -151,10 +152,10 @@ class TModel {
     f(r_.get(), a_.get(), b_.get(), MPFR_RNDN);
     return Narrowed();
   }
-  // r_ holds 64 bits, which a long double takes exactly.
+  // r_ holds 64 bits, which an Extended takes exactly.
   Real48 Narrowed() {
     Real48 r;
-    switch (Narrow(mpfr_get_ld(r_.get(), MPFR_RNDN), &r)) {
+    switch (Narrow(ExtendedOf(r_.get()), &r)) {
       case Narrowing::kOk: return r;
       case Narrowing::kOverflow: return Fail(rcOverflow);
       case Narrowing::kInvalid: break;
@@ -165,8 +166,17 @@ class TModel {
     Code = code;
     return Real48();
   }
+  Extended ExtendedOf(mpfr_ptr x) {
+    if (mpfr_nan_p(x)) return std::nan("");
+    if (mpfr_inf_p(x)) return mpfr_signbit(x) ? -HUGE_VAL : HUGE_VAL;
+    if (mpfr_zero_p(x)) return 0.0;
+    mpfr_exp_t e = mpfr_get_exp(x);  // x = 0.m * 2^e
+    mpfr_mul_2si(s_.get(), x, 64 - e, MPFR_RNDN);
+    mpfr_abs(s_.get(), s_.get(), MPFR_RNDN);
+    return Extended::FromParts(mpfr_signbit(x), mpfr_get_uj(s_.get(), MPFR_RNDN), static_cast<int>(e) - 64);
+  }
 
-  TMpfr a_{64}, b_{64}, r_{64};
+  TMpfr a_{64}, b_{64}, r_{64}, s_{64};
 };
 
 const Real48 TModel::kPi = FromHex({0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49});

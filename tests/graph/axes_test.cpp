@@ -16,7 +16,7 @@ struct AxesFixture {
   FunctionGraph g;
   RecordingCanvas canvas;
 
-  AxesFixture(long double xmin, long double xmax, long double ymin, long double ymax)
+  AxesFixture(Extended xmin, Extended xmax, Extended ymin, Extended ymax)
       : g(500, 400) {
     g.Options = goAxes;
     g.SetBounds(R(xmin), R(xmax), R(ymin), R(ymax));
@@ -103,7 +103,7 @@ TEST(GraphDraw, HorizontalAxisBelowTheSurface) {
 }
 
 struct LabelCase {
-  long double xmin, xmax, step;
+  Extended xmin, xmax, step;
   std::vector<std::string> first_right, first_left;
 };
 
@@ -226,7 +226,7 @@ std::vector<LabelBox> LabelBoxes(const RecordingCanvas& canvas) {
 
 struct OverlapCase {
   const char* name;
-  long double xmin, xmax, ymin, ymax, xgrad, ygrad;
+  Extended xmin, xmax, ymin, ymax, xgrad, ygrad;
   size_t labels;  // written, at most (at least 4 when 0)
 };
 

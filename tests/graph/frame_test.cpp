@@ -53,8 +53,8 @@ TEST(GraphColorTable, HoldsTheSixteenColours) {
 }
 
 struct BoundsCase {
-  long double x1, x2, y1, y2;
-  long double xmin, xmax, ymin, ymax, xscale, yscale;
+  Extended x1, x2, y1, y2;
+  Extended xmin, xmax, ymin, ymax, xscale, yscale;
 };
 
 TEST(GraphSetBounds, OrdersAndWidens) {
@@ -107,7 +107,7 @@ TEST(GraphSetScale, CentresTheOrigin) {
 }
 
 struct PixelCase {
-  long double x, y;
+  Extended x, y;
   int16_t px, py;
 };
 
@@ -172,9 +172,9 @@ TEST(GraphPixelToWorld, InvertsTheCorners) {
 }
 
 struct GradCase {
-  long double lo, hi;
+  Extended lo, hi;
   int16_t pixels;
-  long double step;
+  Extended step;
 };
 
 TEST(GraphAutoGrad, OneTwoOrFiveTimesAPowerOfTen) {
@@ -187,9 +187,9 @@ TEST(GraphAutoGrad, OneTwoOrFiveTimesAPowerOfTen) {
       {-8, 8, 100, 5},
       {0, 100, 500, 5},  // e just below 1 becomes 0
       {0, 100, 2000, 1},
-      {0, 1, 500, 0x1.9999999998p-4L},
-      {0, 1e30, 500, 0x1.431e0fae9ep+95L},  // 5E28: e just below 29 becomes 28
-      {-1e-3, 1e-3, 500, 0x1.a36e2eb1bcp-14L},
+      {0, 1, 500, 0x1.9999999998p-4},
+      {0, 1e30, 500, 0x1.431e0fae9ep+95},  // 5E28: e just below 29 becomes 28
+      {-1e-3, 1e-3, 500, 0x1.a36e2eb1bcp-14},
   };
   for (const GradCase& c : cases) {
     FunctionGraph g(c.pixels, c.pixels);
@@ -213,15 +213,15 @@ TEST(GraphAutoGrad, EachAxisUsesItsOwnRangeAndScale) {
 
 struct AdaptCase {
   const char* name;
-  long double chosen;   // 0: automatic
-  long double lo, hi;   // the new bounds on both axes, over 500 x 400
+  Extended chosen;   // 0: automatic
+  Extended lo, hi;   // the new bounds on both axes, over 500 x 400
   bool keeps_x, keeps_y;  // the chosen step stays; else the automatic one
 };
 
 TEST(GraphAdaptSteps, ChosenWhileTwentyPixelsApartElseAutomatic) {
   const AdaptCase cases[] = {
       {"automatic, zoomed out", 0, -80, 80, false, false},
-      {"automatic, zoomed in", 0, -0.8L, 0.8L, false, false},
+      {"automatic, zoomed in", 0, -0.8, 0.8, false, false},
       // 2 units: 62.5 pixels across, 50 down.
       {"chosen, still apart", 2, -8, 8, true, true},
       // 2 units over -40..40: 12.5 pixels across, 10 down.
@@ -258,7 +258,7 @@ TEST(GraphAdaptSteps, TheChosenStepComesBackWithItsView) {
 }
 
 struct DecimalsCase {
-  long double step;
+  Extended step;
   const char* text;  // of the pixel (0, 0) of Init (400, 300), y step 1
 };
 
@@ -321,7 +321,7 @@ TEST(GraphDrawTo, MovesOrDrawsFromThePen) {
 // Frames the Real48 range cannot scale never replace a drawable one.
 
 struct PairsCase {
-  long double x1, x2, y1, y2;
+  Extended x1, x2, y1, y2;
 };
 
 TEST(GraphUnscalableBounds, KeepThePreviousFrame) {
@@ -354,7 +354,7 @@ TEST(GraphUnscalableBounds, ResizeFallsBackToInitsFrame) {
 }
 
 TEST(GraphUnscalableBounds, SetScaleOutOfRangeKeepsTheFrame) {
-  for (long double ppu : {0.0L, 1e-37L}) {
+  for (Extended ppu : {0.0, 1e-37}) {
     FunctionGraph g = EightFrame();
     g.SetScale(R(ppu));
     EXPECT_EQ(g.Xmin, R(-8)) << ppu;
@@ -366,7 +366,7 @@ TEST(GraphHugeRange, MapsAndReadsWithoutFailing) {
   FunctionGraph g(500, 400);
   g.SetBounds(R(-1.5e38), R(1.5e38), R(-1.5e38), R(1.5e38));
   ASSERT_EQ(g.Xmax, R(1.5e38));
-  EXPECT_NEAR(g.AutoXgrad().Widen(), 2e37L, 1e27L);
+  EXPECT_NEAR(g.AutoXgrad().ToDouble(), 2e37, 1e27);
   Real48 x, y;
   g.PixelToWorld(32767, -32768, x, y);  // far outside: beyond Real48
   EXPECT_EQ(x, Real48::FromExact(0x1.FFFFFFFFEp126));
@@ -379,7 +379,7 @@ TEST(GraphHugeRange, MapsAndReadsWithoutFailing) {
 
 TEST(GraphTinyRange, AutomaticStepsStayPositive) {
   // Ranges whose tenth, or its power of ten, is below the Real48 range.
-  for (long double range : {1e-38L, 2e-38L, 6e-38L}) {
+  for (Extended range : {1e-38, 2e-38, 6e-38}) {
     FunctionGraph g(1, 1);
     g.SetBounds(R(0), R(range), R(0), R(range));
     ASSERT_EQ(g.Xmax, R(range));

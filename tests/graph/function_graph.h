@@ -5,19 +5,26 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "graph.h"
 
+namespace arith {
+inline std::ostream& operator<<(std::ostream& out, Extended x) { return out << x.ToDouble(); }
+}  // namespace arith
+
 namespace graph {
 
+using arith::Extended;
+
 // A Real48 near v.
-inline Real48 R(long double v) { return arith::NarrowOrZero(v); }
+inline Real48 R(Extended v) { return arith::NarrowOrZero(v); }
 
 class FunctionGraph : public TGraph {
  public:
   // f(x), or nothing where the curve is undefined.
-  using Function = std::function<std::optional<long double>(long double)>;
+  using Function = std::function<std::optional<Extended>(Extended)>;
 
   FunctionGraph(int16_t width, int16_t height, Function f = {})
       : TGraph(width, height), F(std::move(f)) {}
@@ -25,7 +32,7 @@ class FunctionGraph : public TGraph {
   void EvalPoint(int16_t handle, Real48 t, Real48& x, Real48& y, bool& ok) override {
     Handles.push_back(handle);
     Samples.push_back(t);
-    std::optional<long double> v = F ? F(t.Widen()) : std::nullopt;
+    std::optional<Extended> v = F ? F(t.Widen()) : std::nullopt;
     ok = v.has_value();
     x = t;
     if (ok) y = R(*v);

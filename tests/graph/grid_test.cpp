@@ -11,7 +11,7 @@ namespace graph {
 namespace {
 
 struct DotCase {
-  long double xmin, xmax, xstep, ystep;
+  Extended xmin, xmax, xstep, ystep;
   std::vector<int> columns, rows;  // mark centres, each once, in increasing order
 };
 
@@ -80,7 +80,7 @@ std::vector<Line> DottedLines(const RecordingCanvas& canvas) {
 
 struct LineGridCase {
   const char* what;
-  long double xmin, xmax, ymin, ymax, xstep, ystep;
+  Extended xmin, xmax, ymin, ymax, xstep, ystep;
   std::vector<Line> lines;  // verticals from Ymin to Ymax, then horizontals
 };
 

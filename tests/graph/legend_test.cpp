@@ -27,10 +27,10 @@ struct CornerCase {
 // Every corner meets one axis's band of labels.
 TEST(GraphLegend, TakesTheCornerThatHidesLeast) {
   const CornerCase cases[] = {
-      {"nothing drawn: top right first", [](long double) { return 0.0L; }, "Rectangle 418 4 496 36"},
-      {"a curve through the top right", [](long double x) { return x; }, "Rectangle 4 4 82 36"},
-      {"high everywhere", [](long double) { return 7.5L; }, "Rectangle 418 364 496 396"},
-      {"high on the right, low on the left", [](long double x) { return x > 0 ? 7.5L : -7.5L; },
+      {"nothing drawn: top right first", [](Extended) { return 0.0; }, "Rectangle 418 4 496 36"},
+      {"a curve through the top right", [](Extended x) { return x; }, "Rectangle 4 4 82 36"},
+      {"high everywhere", [](Extended) { return 7.5; }, "Rectangle 418 364 496 396"},
+      {"high on the right, low on the left", [](Extended x) { return x > 0 ? 7.5 : -7.5; },
        "Rectangle 4 4 82 36"},
   };
   for (const CornerCase& c : cases) {

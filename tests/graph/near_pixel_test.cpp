@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arith/decimal.h"
+#include "arith/transcendental.h"
 #include "function_graph.h"
 #include "raster_canvas.h"
 #include "recording_canvas.h"
@@ -54,8 +55,8 @@ void ReferenceDotGrid(TGraph& g, TCanvas& canvas) {
 // A dotted line at every multiple of the step but those through zero.
 void ReferenceLineGrid(TGraph& g, TCanvas& canvas) {
   g.CurveColor = 0;
-  auto start = [](Real48 lo, Real48 step) { return R(std::trunc(lo.Widen() / step.Widen()) * step.Widen()); };
-  auto off_zero = [](Real48 v) { return v.Abs().Widen() > 0.000001L; };
+  auto start = [](Real48 lo, Real48 step) { return R(Trunc(lo.Widen() / step.Widen()) * step.Widen()); };
+  auto off_zero = [](Real48 v) { return v.Abs().Widen() > Extended::FromParts(false, 0x8637BD05AF6C69B6, -83); };  // 10^-6
   EveryValue(start(g.Xmin, g.Xgrad), g.Xgrad, g.Xmax, [&](Real48 x) {
     if (!off_zero(x)) return;
     g.DrawTo(canvas, x, g.Ymin, dmMove);
@@ -69,8 +70,8 @@ void ReferenceLineGrid(TGraph& g, TCanvas& canvas) {
 }
 
 std::string Label(Real48 v, Real48 step) {
-  Real48 e = R(std::log(step.Widen()) / std::log(10.0L));
-  int decimals = e.IsNegative() ? static_cast<int>(std::trunc(-e.Widen())) + 1 : 0;
+  Real48 e = R(arith::ExtendedValue(arith::tfLn, step.Widen()) / arith::ExtendedValue(arith::tfLn, 10.0));
+  int decimals = e.IsNegative() ? static_cast<int>(std::trunc(-e.ToDouble())) + 1 : 0;
   std::string text = arith::FixedText(v, decimals).substr(0, 10);
   return v > Real48() ? ("+" + text).substr(0, 10) : text;
 }
@@ -109,7 +110,7 @@ std::vector<std::string> ReferenceTicks(TGraph& g) {
 
 struct Frame {
   int16_t width, height;
-  long double xmin, xmax, ymin, ymax;
+  Extended xmin, xmax, ymin, ymax;
 };
 
 // Zero inside both ranges; the vertical axis at the left edge and the
@@ -122,10 +123,10 @@ const Frame kFrames[] = {
 
 // Graduation steps in pixels, from a little more than half a pixel (no three
 // values then round to one pixel) to a few pixels.
-const long double kStepsInPixels[] = {0.6, 0.75, 0.9999, 1, 1.0001, 1.5, 2, 2.5, 3, 3.0001, 4, 7.3};
+const Extended kStepsInPixels[] = {0.6, 0.75, 0.9999, 1, 1.0001, 1.5, 2, 2.5, 3, 3.0001, 4, 7.3};
 
 // The graph of a frame with graduations `pixels` apart on both axes.
-FunctionGraph NearPixelGraph(const Frame& f, long double pixels) {
+FunctionGraph NearPixelGraph(const Frame& f, Extended pixels) {
   FunctionGraph g(f.width, f.height);
   g.SetBounds(R(f.xmin), R(f.xmax), R(f.ymin), R(f.ymax));
   g.Xgrad = R(pixels / g.Xscale.Widen());
@@ -135,7 +136,7 @@ FunctionGraph NearPixelGraph(const Frame& f, long double pixels) {
 
 TEST(GraphNearAPixel, DotGridPaintsTheMarksOfEveryValue) {
   for (const Frame& f : kFrames) {
-    for (long double pixels : kStepsInPixels) {
+    for (Extended pixels : kStepsInPixels) {
       FunctionGraph g = NearPixelGraph(f, pixels);
       RasterCanvas drawn(f.width, f.height), expected(f.width, f.height);
       g.DrawDotGrid(0, drawn);
@@ -148,7 +149,7 @@ TEST(GraphNearAPixel, DotGridPaintsTheMarksOfEveryValue) {
 
 TEST(GraphNearAPixel, LineGridDrawsTheLinesOfEveryValue) {
   for (const Frame& f : kFrames) {
-    for (long double pixels : kStepsInPixels) {
+    for (Extended pixels : kStepsInPixels) {
       FunctionGraph g = NearPixelGraph(f, pixels), h = NearPixelGraph(f, pixels);
       RasterCanvas drawn(f.width, f.height), expected(f.width, f.height);
       g.DrawLineGrid(0, drawn);
@@ -168,7 +169,7 @@ TEST(GraphNearAPixel, LineGridDrawsTheLinesOfEveryValue) {
 // above: DotGridPaintsTheMarksOfEveryValue, LineGridDrawsTheLinesOfEveryValue.)
 TEST(GraphNearAPixel, DenseGridsDrawInFewStrokes) {
   for (const Frame& f : kFrames) {
-    for (long double pixels : {0.125L, 0.25L, 0.5L, 0.75L}) {
+    for (Extended pixels : {0.125, 0.25, 0.5, 0.75}) {
       for (const bool dots : {true, false}) {
         FunctionGraph g = NearPixelGraph(f, pixels);
         RecordingCanvas canvas;
@@ -187,7 +188,7 @@ TEST(GraphNearAPixel, DenseGridsDrawInFewStrokes) {
 TEST(GraphNearAPixel, AxesTickAndLabelEveryValueCallByCall) {
   constexpr size_t kAxisCalls = 5 + 10;  // pen and font, then both axes with their arrow heads
   for (const Frame& f : kFrames) {
-    for (long double pixels : kStepsInPixels) {
+    for (Extended pixels : kStepsInPixels) {
       FunctionGraph g = NearPixelGraph(f, pixels);
       RecordingCanvas canvas;
       canvas.CharWidth = 0;  // labels take no room: every one is written
@@ -200,7 +201,7 @@ TEST(GraphNearAPixel, AxesTickAndLabelEveryValueCallByCall) {
 
 // Far closer than a pixel: 1E-30, or a thousandth of a pixel, on -8..8.
 struct CrowdedCase {
-  long double step;   // in world units
+  Extended step;   // in world units
   size_t labels;      // at most, on both axes
   size_t grid_lines;  // lines of the dot grid's strokes and of the line grid
 };

@@ -35,11 +35,11 @@ struct TraceFixture {
   }
 };
 
-std::optional<long double> Identity(long double x) { return x; }
+std::optional<Extended> Identity(Extended x) { return x; }
 
 TEST(GraphTrace, StraightLineIsOnePolyline) {
   TraceFixture f(Identity);
-  ASSERT_LT(R(16.0L / 500).Widen(), 0.032L) << "the step held as Real48 lies just below 0.032";
+  ASSERT_LT(R(16.0 / 500).Widen(), 0.032) << "the step held as Real48 lies just below 0.032";
   f.TraceColumns();
   ASSERT_EQ(f.g.Samples.size(), 501u) << "the 501st sample is just below 8";
   EXPECT_LT(f.g.Samples.back(), R(8));
@@ -58,7 +58,7 @@ TEST(GraphTrace, StraightLineIsOnePolyline) {
 }
 
 TEST(GraphTrace, ParabolaOnlyMovesAmongOutsideSamples) {
-  TraceFixture f([](long double x) -> std::optional<long double> { return x * x; });
+  TraceFixture f([](Extended x) -> std::optional<Extended> { return x * x; });
   f.TraceColumns();
   const std::vector<RecordedSegment>& s = f.canvas.Segments;
   ASSERT_FALSE(s.empty());
@@ -78,9 +78,9 @@ TEST(GraphTrace, ParabolaOnlyMovesAmongOutsideSamples) {
 }
 
 TEST(GraphTrace, UndefinedSamplesBreakTheLine) {
-  TraceFixture f([](long double x) -> std::optional<long double> {
+  TraceFixture f([](Extended x) -> std::optional<Extended> {
     if (x < 0) return std::nullopt;
-    return std::sqrt(x);
+    return Sqrt(x);
   });
   f.TraceColumns();
   const std::vector<RecordedSegment>& s = f.canvas.Segments;
@@ -93,7 +93,7 @@ TEST(GraphTrace, UndefinedSamplesBreakTheLine) {
     }
   }
   int16_t px, py;
-  f.g.WorldToPixel(first_valid, R(std::sqrt(first_valid.Widen())), px, py);
+  f.g.WorldToPixel(first_valid, R(Sqrt(first_valid.Widen())), px, py);
   EXPECT_EQ(s.front().X1, px);
   EXPECT_EQ(s.front().Y1, py);
   const std::vector<std::string>& calls = f.canvas.Calls;
@@ -105,7 +105,7 @@ TEST(GraphTrace, UndefinedSamplesBreakTheLine) {
 }
 
 TEST(GraphTrace, GapInTheMiddleLeavesNoSegmentAcrossIt) {
-  TraceFixture f([](long double x) -> std::optional<long double> {
+  TraceFixture f([](Extended x) -> std::optional<Extended> {
     if (x > -1 && x < 1) return std::nullopt;
     return x;
   });
@@ -117,14 +117,14 @@ TEST(GraphTrace, GapInTheMiddleLeavesNoSegmentAcrossIt) {
 }
 
 struct ConstantCase {
-  long double y;
+  Extended y;
   size_t segments;
 };
 
 TEST(GraphTrace, BoundsBelongToTheFrame) {
   const ConstantCase cases[] = {{8, 500}, {-8, 500}, {8.001, 0}, {9, 0}, {-9, 0}, {1e30, 0}};
   for (const ConstantCase& c : cases) {
-    TraceFixture f([&c](long double) -> std::optional<long double> { return c.y; });
+    TraceFixture f([&c](Extended) -> std::optional<Extended> { return c.y; });
     f.TraceColumns();
     EXPECT_EQ(f.canvas.Segments.size(), c.segments) << "y = " << c.y;
     EXPECT_EQ(f.g.Samples.size(), 501u);
@@ -135,7 +135,7 @@ TEST(GraphTrace, InBoundsIncludesTheEdges) {
   FunctionGraph g(500, 400);
   g.SetBounds(R(-8), R(8), R(-4), R(4));
   struct {
-    long double x, y;
+    Extended x, y;
     bool inside;
   } cases[] = {
       {-8, -4, true}, {8, 4, true},     {0, 0, true},      {8.001, 0, false},
@@ -164,7 +164,7 @@ TEST(GraphTrace, PassesTheHandleThrough) {
 
 struct LoopCase {
   const char* what;
-  long double from, to, step;
+  Extended from, to, step;
   size_t samples;
 };
 
@@ -185,23 +185,23 @@ TEST(GraphTrace, LoopsThatWouldNotEndStop) {
 
 struct RunningCase {
   const char* what;
-  long double from, to, step;
-  std::vector<long double> samples;
+  Extended from, to, step;
+  std::vector<Extended> samples;
 };
 
 TEST(GraphTrace, ParameterIsHeldAsReal48) {
   // Around 1 a Real48 is 2^-39 apart from the next one.
-  const long double ulp = std::ldexp(1.0L, -39), half = ulp / 2;
+  const Extended ulp = std::ldexp(1.0, -39), half = ulp / 2;
   const RunningCase cases[] = {
       {"ties go away from zero", 1, 1 + 2 * ulp, half, {1, 1 + ulp, 1 + 2 * ulp}},
       // 2^-60 below the tie: a double sum would land on the tie and go up.
-      {"just below a tie", 1, 1 + 2 * ulp, half - std::ldexp(1.0L, -60), {1}},
+      {"just below a tie", 1, 1 + 2 * ulp, half - std::ldexp(1.0, -60), {1}},
       {"a tie back onto t", -1 - 2 * ulp, 0, half, {-1 - 2 * ulp}},
   };
   for (const RunningCase& c : cases) {
     TraceFixture f(Identity);
     f.g.Trace(f.canvas, 1, R(c.from), R(c.to), R(c.step));
-    std::vector<long double> samples;
+    std::vector<Extended> samples;
     for (Real48 t : f.g.Samples) samples.push_back(t.Widen());
     EXPECT_EQ(samples, c.samples) << c.what;
   }

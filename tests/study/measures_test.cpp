@@ -9,7 +9,7 @@ namespace {
 using arith::Real48;
 
 // The Real48 nearest v.
-Real48 Value(long double v) { return arith::NarrowOrZero(v); }
+Real48 Value(arith::Extended v) { return arith::NarrowOrZero(v); }
 
 double Distance(Real48 a, Real48 b) {
   double d = a.ToDouble() - b.ToDouble();

@@ -75,7 +75,7 @@ TEST_F(DocumentTest, SavesSlotsWithAHandleAndEveryKeyInOrder) {
 
 TEST_F(DocumentTest, SavedNumbersAreFormatReal8) {
   // 2/3 and 1e-9 are not Real48 values: rounded to the nearest.
-  form.Graph->SetBounds(R(-1.5), arith::NarrowOrZero(2.0L / 3), arith::NarrowOrZero(-1e-9L), R(123456789.0));
+  form.Graph->SetBounds(R(-1.5), arith::NarrowOrZero(arith::Extended(2.0) / 3.0), arith::NarrowOrZero(-1e-9), R(123456789.0));
   form.Graph->Xgrad = R(0.25);
   form.Graph->Ygrad = R(0);
   form.Graph->Options = 5;

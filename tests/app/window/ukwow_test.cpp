@@ -341,7 +341,7 @@ TEST_F(MainWindowTest, ArrowKeysPanByOneGraduation) {
 
 // A shift that would take a bound past the Real48 range leaves the view.
 TEST_F(MainWindowTest, PanningStopsAtTheEdgeOfTheRealRange) {
-  const arith::Real48 far = arith::NarrowOrZero(1.5E38L), step = arith::NarrowOrZero(1E38L);
+  const arith::Real48 far = arith::NarrowOrZero(1.5E38), step = arith::NarrowOrZero(1E38);
   form.Graph->SetBounds(-far, far, -far, far);
   form.Graph->Xgrad = step;
   form.Graph->Ygrad = step;

@@ -9,7 +9,7 @@
 
 namespace {
 
-arith::Real48 Real(long double value) {
+arith::Real48 Real(arith::Extended value) {
   arith::Real48 r;
   EXPECT_EQ(arith::Narrow(value, &r), arith::Narrowing::kOk);
   return r;

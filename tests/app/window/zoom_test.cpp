@@ -10,7 +10,7 @@
 
 namespace {
 
-arith::Real48 Real(long double value) {
+arith::Real48 Real(arith::Extended value) {
   arith::Real48 r;
   EXPECT_EQ(arith::Narrow(value, &r), arith::Narrowing::kOk);
   return r;
@@ -51,9 +51,9 @@ class ZoomTest : public FormTest {
   // The world point at a (fractional) pixel, as the mapping places it.
   QPointF WorldAt(QPointF pixel) const {
     const graph::TGraph& g = *form.Graph;
-    const long double x_range = g.Xmax.Widen() - g.Xmin.Widen(), y_range = g.Ymax.Widen() - g.Ymin.Widen();
-    return QPointF(double(g.Xmin.Widen() + pixel.x() * x_range / g.Width),
-                   double(g.Ymax.Widen() - pixel.y() * y_range / g.Height));
+    const arith::Extended x_range = g.Xmax.Widen() - g.Xmin.Widen(), y_range = g.Ymax.Widen() - g.Ymin.Widen();
+    return QPointF((g.Xmin.Widen() + pixel.x() * x_range / g.Width).ToDouble(),
+                   (g.Ymax.Widen() - pixel.y() * y_range / g.Height).ToDouble());
   }
 
   double XRange() const { return form.Graph->Xmax.ToDouble() - form.Graph->Xmin.ToDouble(); }
@@ -64,7 +64,7 @@ class ZoomTest : public FormTest {
     return {g.Xmin.ToDouble(), g.Xmax.ToDouble(), g.Ymin.ToDouble(), g.Ymax.ToDouble()};
   }
 
-  void SetBounds(long double x1, long double x2, long double y1, long double y2) {
+  void SetBounds(arith::Extended x1, arith::Extended x2, arith::Extended y1, arith::Extended y2) {
     form.Graph->SetBounds(Real(x1), Real(x2), Real(y1), Real(y2));
   }
 };
@@ -131,13 +131,13 @@ TEST_F(ZoomTest, ChosenStepsStayWhileApartAndTheAxesMoveOnTheRepaintedPicture) {
 TEST_F(ZoomTest, BoundsThatCannotBeHeldLeaveTheView) {
   const struct {
     const char* name;
-    long double x1, x2, y1, y2;
+    arith::Extended x1, x2, y1, y2;
     int angle_delta;
   } cases[] = {
-      {"bounds beyond the Real48 range", -1.5E38L, 1.5E38L, -1, 1, -120},
+      {"bounds beyond the Real48 range", -1.5E38, 1.5E38, -1.0, 1.0, -120},
       // One unit in the last place wide: twenty notches at a quarter of it
       // would round both bounds to the same value.
-      {"bounds that Real48 cannot tell apart", 1000, 1000 + 1E-9L, 0, 1, 20 * 120},
+      {"bounds that Real48 cannot tell apart", 1000.0, arith::Extended(1000.0) + 1E-9, 0.0, 1.0, 20 * 120},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
