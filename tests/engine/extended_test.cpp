@@ -4,49 +4,16 @@
 #include "arith/extended.h"
 
 #include <gtest/gtest.h>
-#include <stdint.h>  // before mpfr.h, for its uintmax_t functions
-#include <mpfr.h>
 
-#include <cmath>
+#include <cstdio>
 #include <random>
+#include <string>
 
 #include "arith/transcendental.h"
+#include "mpfr_number.h"
 
 namespace arith {
 namespace {
-
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kScale = 10;
-#else
-constexpr int kScale = 1;
-#endif
-
-class TMpfr {
- public:
-  TMpfr() { mpfr_init2(v_, 64); }
-  explicit TMpfr(Extended x) : TMpfr() { Set(x); }
-  ~TMpfr() { mpfr_clear(v_); }
-  TMpfr(const TMpfr&) = delete;
-  TMpfr& operator=(const TMpfr&) = delete;
-  mpfr_ptr get() { return v_; }
-
-  void Set(Extended x) {
-    mpfr_set_uj_2exp(v_, x.Significand(), x.Exponent(), MPFR_RNDN);
-    if (x.IsNegative()) mpfr_neg(v_, v_, MPFR_RNDN);
-  }
-  // Exact: 64 bits.
-  Extended Get() {
-    if (mpfr_zero_p(v_)) return mpfr_signbit(v_) ? -0.0 : 0.0;
-    mpfr_exp_t e = mpfr_get_exp(v_);
-    TMpfr s;
-    mpfr_mul_2si(s.get(), v_, 64 - e, MPFR_RNDN);
-    mpfr_abs(s.get(), s.get(), MPFR_RNDN);
-    return Extended::FromParts(mpfr_signbit(v_), mpfr_get_uj(s.get(), MPFR_RNDN), static_cast<int>(e) - 64);
-  }
-
- private:
-  mpfr_t v_;
-};
 
 bool Same(Extended a, Extended b) {
   return a.IsNegative() == b.IsNegative() && a.Significand() == b.Significand() &&
@@ -76,12 +43,12 @@ Extended RandomExtended(std::mt19937_64& rng, int base, int spread) {
 
 TEST(ExtendedTest, OperationsAreTheExactResultsRoundedTo64Bits) {
   std::mt19937_64 rng(64);
-  TMpfr a, b, r;
+  TMpfr a(64), b(64), r(64);
   for (int i = 0; i < 2000000 / kScale; ++i) {
     int spread = i % 3 == 0 ? 2 : i % 3 == 1 ? 70 : 140;  // close, partly and wholly shifted out
     Extended x = RandomExtended(rng, -20, 20), y = RandomExtended(rng, x.Exponent() + 63, spread);
-    a.Set(x);
-    b.Set(y);
+    SetExtended(a.get(), x);
+    SetExtended(b.get(), y);
     const struct {
       const char* name;
       Extended got;
@@ -89,13 +56,13 @@ TEST(ExtendedTest, OperationsAreTheExactResultsRoundedTo64Bits) {
     } cases[] = {{"+", x + y, mpfr_add}, {"-", x - y, mpfr_sub}, {"*", x * y, mpfr_mul}, {"/", x / y, mpfr_div}};
     for (const auto& c : cases) {
       c.model(r.get(), a.get(), b.get(), MPFR_RNDN);
-      ASSERT_TRUE(Same(c.got, r.Get())) << Text(x) << " " << c.name << " " << Text(y) << " = " << Text(c.got)
-                                        << ", not " << Text(r.Get());
+      ASSERT_TRUE(Same(c.got, ExtendedOf(r.get()))) << Text(x) << " " << c.name << " " << Text(y) << " = " << Text(c.got)
+                                        << ", not " << Text(ExtendedOf(r.get()));
     }
     Extended root = Sqrt(x.Abs());
     mpfr_abs(a.get(), a.get(), MPFR_RNDN);
     mpfr_sqrt(r.get(), a.get(), MPFR_RNDN);
-    ASSERT_TRUE(Same(root, r.Get())) << "sqrt " << Text(x) << " = " << Text(root) << ", not " << Text(r.Get());
+    ASSERT_TRUE(Same(root, ExtendedOf(r.get()))) << "sqrt " << Text(x) << " = " << Text(root) << ", not " << Text(ExtendedOf(r.get()));
   }
 }
 
@@ -161,16 +128,16 @@ TEST(ExtendedTest, TranscendentalValuesAreCorrectlyRounded) {
       {tfLn, mpfr_log, -2000, 2000, true},
   };
   std::mt19937_64 rng(5);
-  TMpfr a, r;
+  TMpfr a(64), r(64);
   for (const auto& f : functions) {
     for (int i = 0; i < 40000 / kScale; ++i) {
       int e = f.min_exp + static_cast<int>(rng() % static_cast<uint64_t>(f.max_exp - f.min_exp + 1));
       Extended x = Extended::FromParts(!f.positive && (rng() & 1), rng() | (uint64_t{1} << 63), e - 64);
       if (i % 2) x = Extended::FromParts(x.IsNegative(), x.Significand() & ~((uint64_t{1} << 24) - 1), x.Exponent());
-      a.Set(x);
+      SetExtended(a.get(), x);
       f.model(r.get(), a.get(), MPFR_RNDN);
       Extended got = ExtendedValue(f.f, x);
-      ASSERT_TRUE(Same(got, r.Get())) << f.f << " of " << Text(x) << " = " << Text(got) << ", not " << Text(r.Get());
+      ASSERT_TRUE(Same(got, ExtendedOf(r.get()))) << f.f << " of " << Text(x) << " = " << Text(got) << ", not " << Text(ExtendedOf(r.get()));
     }
   }
   EXPECT_EQ(ExtendedValue(tfLn, 1.0), 0.0);

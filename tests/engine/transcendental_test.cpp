@@ -4,8 +4,6 @@
 #include "arith/transcendental.h"
 
 #include <gtest/gtest.h>
-#include <stdint.h>  // before mpfr.h, for its uintmax_t functions
-#include <mpfr.h>
 
 #include <array>
 #include <cmath>
@@ -16,16 +14,10 @@
 #include "arith/calc_error.h"
 #include "arith/narrow_fast.h"
 #include "arith/primitives.h"
+#include "mpfr_number.h"
 
 namespace arith {
 namespace {
-
-// The sanitizer build checks a tenth of the random arguments.
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kScale = 10;
-#else
-constexpr int kScale = 1;
-#endif
 
 using TMpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 using TMpfrBinary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
@@ -37,19 +29,6 @@ std::array<uint8_t, 6> BytesOf(Real48 r) {
 }
 
 Real48 FromHex(std::array<uint8_t, 6> bytes) { return Real48::FromBytes(bytes.data()); }
-
-// An MPFR number of a given precision.
-class TMpfr {
- public:
-  explicit TMpfr(mpfr_prec_t bits) { mpfr_init2(v_, bits); }
-  ~TMpfr() { mpfr_clear(v_); }
-  TMpfr(const TMpfr&) = delete;
-  TMpfr& operator=(const TMpfr&) = delete;
-  mpfr_ptr get() { return v_; }
-
- private:
-  mpfr_t v_;
-};
 
 // The arithmetic model with MPFR in place of the extended unit. A failing
 // step records its code in Code and gives zero; the steps after it run on.
@@ -166,17 +145,8 @@ class TModel {
     Code = code;
     return Real48();
   }
-  Extended ExtendedOf(mpfr_ptr x) {
-    if (mpfr_nan_p(x)) return std::nan("");
-    if (mpfr_inf_p(x)) return mpfr_signbit(x) ? -HUGE_VAL : HUGE_VAL;
-    if (mpfr_zero_p(x)) return 0.0;
-    mpfr_exp_t e = mpfr_get_exp(x);  // x = 0.m * 2^e
-    mpfr_mul_2si(s_.get(), x, 64 - e, MPFR_RNDN);
-    mpfr_abs(s_.get(), s_.get(), MPFR_RNDN);
-    return Extended::FromParts(mpfr_signbit(x), mpfr_get_uj(s_.get(), MPFR_RNDN), static_cast<int>(e) - 64);
-  }
 
-  TMpfr a_{64}, b_{64}, r_{64}, s_{64};
+  TMpfr a_{64}, b_{64}, r_{64};
 };
 
 const Real48 TModel::kPi = FromHex({0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49});
