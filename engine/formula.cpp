@@ -1,7 +1,6 @@
 #include "formula.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -102,18 +101,11 @@ TShortString TFormula::TakeErrorText() {
   return text;
 }
 
-// Sixteen times what a formula takes at its creation.
-constexpr size_t kFormulaRoom = size_t(48) << 10;
-
 FormulaHandle CreateFormula() {
   for (int i = 0; i < kFormulaSlots; ++i) {
     if (FormulaTable[i]) continue;
-    // Tried first without an exception: at the tightest limits the runtime
-    // has no reserve left to throw std::bad_alloc with, and the throw would
-    // end the process. Freed, that room is there for the formula (some 3 KB).
-    void* room = std::malloc(kFormulaRoom);
-    std::free(room);
-    if (room == nullptr) return 0;
+    // Sixteen times what a formula takes at its creation (some 3 KB).
+    if (!HasRoom(size_t(48) << 10)) return 0;
     try {
       FormulaTable[i] = std::make_unique<TFormula>();
     } catch (const std::bad_alloc&) {
