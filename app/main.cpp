@@ -12,8 +12,12 @@
 #include <QGuiApplication>
 #include <dlfcn.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <new>
 
 #include "program/analyse.h"
+#include "picture/largememory.h"
 #include "program/export.h"
 #include "program/version.h"
 #include "window/windowmain.h"
@@ -47,13 +51,7 @@ int RunWindow(int& argc, char** argv, const TStartOptions& options) {
   return window_main(argc, argv, options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  TStartOptions options;
-  options.OutputClosed = OpenClosedStandardStreams();
-  // A reader that goes away is told as a failed write.
-  signal(SIGPIPE, SIG_IGN);
+int Run(int argc, char** argv, TStartOptions& options) {
   // Read before the application exists: help, version, errors and pictures
   // for a file need no display.
   int status = 0;
@@ -61,4 +59,23 @@ int main(int argc, char** argv) {
   if (options.Analyse) return AnalyseDocument(options);
   if (!options.ExportFile.isEmpty() && options.Size.isValid()) return Export(argv, options);
   return RunWindow(argc, argv, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TStartOptions options;
+  options.OutputClosed = OpenClosedStandardStreams();
+  // A reader that goes away is told as a failed write.
+  signal(SIGPIPE, SIG_IGN);
+  // At a limit that barely lets the program start, the command line's first
+  // texts would fail, and the runtime could not even throw: the room for
+  // them (some hundred KB) is asked for first, and the text is a constant.
+  static const char kNoMemory[] = "kwo : mémoire insuffisante.\n";
+  try {
+    if (HasRoom(std::size_t(1) << 20)) return Run(argc, argv, options);
+  } catch (const std::bad_alloc&) {
+  }
+  if (write(STDERR_FILENO, kNoMemory, sizeof kNoMemory - 1) < 0) return 1;
+  return 1;
 }

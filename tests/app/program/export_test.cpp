@@ -559,7 +559,7 @@ TEST_F(ExportTest, WriteFailureOnStandardOutputIsReported) {
 // Under any limit of its memory that lets it start, every export is either
 // written or refused as a memory shortage, never an abort or a crash: the
 // limit rises in steps of 1 MB from the least with which the program starts
-// (its libraries loaded, "kwo --version" answered) until the picture is
+// (its libraries loaded and initialised, "kwo --version" answered) until the picture is
 // written three times in a row, through the start of Qt and fontconfig and
 // the allocations of the picture, its drawing and its encoding.
 struct SweepCase {
@@ -574,7 +574,12 @@ TEST_P(MemorySweepTest, ShortageIsReportedAtAnyLimit) {
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
 #endif
   constexpr rlim_t kMegabyte = 1 << 20;
-  auto starts = [&](rlim_t limit) { return Kwo({"--version"}, limit).status == 0; };
+  // Started: its libraries loaded and initialised (else the loader's message,
+  // or an abort in Qt's own initialisation), so that main answers.
+  auto starts = [&](rlim_t limit) {
+    const Run run = Kwo({"--version"}, limit);
+    return run.status >= 0 && !run.errors.contains("error while loading shared libraries");
+  };
   rlim_t low = 16 * kMegabyte, start = rlim_t(8) << 30;  // fails, works
   ASSERT_TRUE(starts(start));
   while (start - low > kMegabyte) {
@@ -597,7 +602,9 @@ TEST_P(MemorySweepTest, ShortageIsReportedAtAnyLimit) {
     }
     EXPECT_EQ(written_in_a_row, 0) << "written, then refused with more memory";
     ASSERT_EQ(run.status, 1);
-    EXPECT_TRUE(run.errors.contains(QString::fromUtf8("kwo : mémoire insuffisante pour l'image.")));
+    // Before the command line is read, the picture is not known yet.
+    EXPECT_TRUE(run.errors.contains(QString::fromUtf8("kwo : mémoire insuffisante pour l'image.")) ||
+                run.errors.contains(QString::fromUtf8("kwo : mémoire insuffisante.")));
     ++refused;
   }
   EXPECT_EQ(written_in_a_row, 3);
