@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -56,6 +58,17 @@ class FormTest : public testing::Test {
   // Runs `answer` once the next modal dialog's loop has started (answer
   // closes it with accept() or reject()).
   static void AnswerNextDialog(const std::function<void()>& answer) { QTimer::singleShot(0, answer); }
+
+  // Runs `command`, giving `look` the modal dialog it opens (null when none
+  // opens), then closes the dialog with reject().
+  void LookAtDialogOf(void (TFormKwo::*command)(), const std::function<void(QDialog*)>& look) {
+    AnswerNextDialog([&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      look(dialog);
+      if (dialog) dialog->reject();
+    });
+    (form.*command)();
+  }
 
   QString Cell(int column, int row) const {
     QTableWidgetItem* cell = form.StringGrid->item(row, column);

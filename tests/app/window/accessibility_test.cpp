@@ -39,13 +39,9 @@ class AccessibilityTest : public FormTest {
   // What Unnamed finds in the modal dialog that `command` opens.
   std::string UnnamedInDialog(void (TFormKwo::*command)()) {
     std::string unnamed = "no dialog";
-    AnswerNextDialog([&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      unnamed = Unnamed(dialog);
-      dialog->reject();
+    LookAtDialogOf(command, [&](QDialog* dialog) {
+      if (dialog) unnamed = Unnamed(dialog);
     });
-    (form.*command)();
     return unnamed;
   }
 };

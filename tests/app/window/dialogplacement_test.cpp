@@ -11,16 +11,13 @@ namespace {
 class DialogPlacementTest : public FormTest {
  protected:
   // The centre of the modal dialog that `command` opens, closed at once.
-  QPoint CentreOfDialog(void (TFormKwo::*command)()) {
-    QPoint centre;
-    AnswerNextDialog([&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+  QRect FrameOfDialog(void (TFormKwo::*command)()) {
+    QRect frame;
+    LookAtDialogOf(command, [&](QDialog* dialog) {
       ASSERT_NE(dialog, nullptr);
-      centre = dialog->frameGeometry().center();
-      dialog->reject();
+      frame = dialog->frameGeometry();
     });
-    (form.*command)();
-    return centre;
+    return frame;
   }
 };
 
@@ -40,7 +37,7 @@ TEST_F(DialogPlacementTest, DefinirConfigurerAndAproposOpenOverTheWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.pos() == at; }));
     for (const auto& c : commands) {
       SCOPED_TRACE(testing::Message() << c.name << " with the window at " << at.x() << "," << at.y());
-      const QPoint centre = CentreOfDialog(c.command);
+      const QPoint centre = FrameOfDialog(c.command).center();
       const QPoint expected = form.frameGeometry().center();
       EXPECT_LE(std::abs(centre.x() - expected.x()), 1) << centre.x();
       EXPECT_LE(std::abs(centre.y() - expected.y()), 1) << centre.y();
@@ -52,14 +49,7 @@ TEST_F(DialogPlacementTest, DefinirConfigurerAndAproposOpenOverTheWindow) {
 TEST_F(DialogPlacementTest, StaysOnTheScreen) {
   const QRect screen = form.screen()->availableGeometry();
   form.move(screen.topLeft() - QPoint(200, 150));
-  QRect frame;
-  AnswerNextDialog([&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    frame = dialog->frameGeometry();
-    dialog->reject();
-  });
-  form.ConfigurerClick();
+  const QRect frame = FrameOfDialog(&TFormKwo::ConfigurerClick);
   EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y();
 }
 
