@@ -5,15 +5,7 @@
 #include <immintrin.h>
 
 #include "lanes_simd.h"
-
-// glibc's vector functions (libmvec), within 4 units of the last place.
-extern "C" {
-__m256d _ZGVdN4v_sin(__m256d);
-__m256d _ZGVdN4v_cos(__m256d);
-__m256d _ZGVdN4v_atan(__m256d);
-__m256d _ZGVdN4v_exp(__m256d);
-__m256d _ZGVdN4v_log(__m256d);
-}
+#include "libmvec.h"
 
 namespace zorvel {
 namespace lanes {
@@ -64,16 +56,11 @@ struct TAvx2 {
 
   static M None() { return _mm256_setzero_pd(); }
   static M Or(M x, M y) { return _mm256_or_pd(x, y); }
-  static M OrM(M x, M y) { return _mm256_or_pd(x, y); }
   static M AndM(M x, M y) { return _mm256_and_pd(x, y); }
   static M AndNotM(M x, M y) { return _mm256_andnot_pd(x, y); }  // ~x & y
   static D Select(M m, D if_set, D otherwise) { return _mm256_blendv_pd(otherwise, if_set, m); }
   static uint64_t Lanes(M m) { return static_cast<uint64_t>(_mm256_movemask_pd(m)); }
 };
-
-}  // namespace
-
-namespace {
 
 // The storage form (real48.h): byte 0 the exponent biased by 129, then 39
 // fraction bits, then the sign; a double's exponent is biased by 1023.

@@ -5,15 +5,7 @@
 #include <immintrin.h>
 
 #include "lanes_simd.h"
-
-// glibc's vector functions (libmvec), within 4 units of the last place.
-extern "C" {
-__m512d _ZGVeN8v_sin(__m512d);
-__m512d _ZGVeN8v_cos(__m512d);
-__m512d _ZGVeN8v_atan(__m512d);
-__m512d _ZGVeN8v_exp(__m512d);
-__m512d _ZGVeN8v_log(__m512d);
-}
+#include "libmvec.h"
 
 namespace zorvel {
 namespace lanes {
@@ -66,7 +58,6 @@ struct TAvx512 {
 
   static M None() { return 0; }
   static M Or(M x, M y) { return static_cast<M>(x | y); }
-  static M OrM(M x, M y) { return static_cast<M>(x | y); }
   static M AndM(M x, M y) { return static_cast<M>(x & y); }
   static M AndNotM(M x, M y) { return static_cast<M>(~x & y); }
   static D Select(M m, D if_set, D otherwise) { return _mm512_mask_blend_pd(m, otherwise, if_set); }

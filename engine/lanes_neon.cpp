@@ -46,7 +46,6 @@ struct TNeon {
 
   static M None() { return vdupq_n_u64(0); }
   static M Or(M x, M y) { return vorrq_u64(x, y); }
-  static M OrM(M x, M y) { return vorrq_u64(x, y); }
   static M AndM(M x, M y) { return vandq_u64(x, y); }
   static M AndNotM(M x, M y) { return vbicq_u64(y, x); }  // ~x & y
   static D Select(M m, D if_set, D otherwise) { return vbslq_f64(m, if_set, otherwise); }

@@ -178,7 +178,7 @@ class TForms {
     M fraction = V::AndM(V::Less(x, V::Splat(kWholeFrom)), V::Less(V::Splat(-kWholeFrom), x));
     const D shift = V::Splat(kRoundingShift);
     D r = V::Select(fraction, V::Sub(V::Add(x, shift), shift), x);
-    *doubt = V::Or(*doubt, V::OrM(V::Less(r, V::Splat(kLowestArrondi)), V::Less(V::Splat(kHighestArrondi), r)));
+    *doubt = V::Or(*doubt, V::Or(V::Less(r, V::Splat(kLowestArrondi)), V::Less(V::Splat(kHighestArrondi), r)));
     return Narrow(r, doubt);
   }
 };

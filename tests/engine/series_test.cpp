@@ -18,25 +18,8 @@
 #include "arith/primitives.h"
 #include "engine_state.h"
 #include "lanes.h"
+#include "libmvec.h"
 #include "parser.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-
-extern "C" {
-__m256d _ZGVdN4v_sin(__m256d);
-__m256d _ZGVdN4v_cos(__m256d);
-__m256d _ZGVdN4v_atan(__m256d);
-__m256d _ZGVdN4v_exp(__m256d);
-__m256d _ZGVdN4v_log(__m256d);
-__m512d _ZGVeN8v_sin(__m512d);
-__m512d _ZGVeN8v_cos(__m512d);
-__m512d _ZGVeN8v_atan(__m512d);
-__m512d _ZGVeN8v_exp(__m512d);
-__m512d _ZGVeN8v_log(__m512d);
-}
-
-#endif
 
 namespace zorvel {
 namespace {
