@@ -199,7 +199,9 @@ TEST_F(FileCommandsTest, TheQuestionComesBeforeChangesAreLost) {
                                          "Enregistrer / Ne pas enregistrer / Annuler"));
       EXPECT_EQ(command.done(form), answer.goes_on);
       EXPECT_EQ(Content(path).find("y1=X*X") != std::string::npos, answer.saved);
-      if (!answer.goes_on) EXPECT_TRUE(form.isVisible() && form.FormulaTexts[1] == "X*X");
+      if (!answer.goes_on) {
+        EXPECT_TRUE(form.isVisible() && form.FormulaTexts[1] == "X*X");
+      }
       form.History.Reset(form.State());
     }
   }
@@ -314,7 +316,9 @@ TEST(FileStartTest, TheCommandLineNamesTheDocument) {
     StartWindow(form, options);
     EXPECT_EQ(form.windowHandle()->title(), c.title);
     EXPECT_TRUE(form.State() == StartState());
-    if (!c.message.isEmpty()) ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }));
+    if (!c.message.isEmpty()) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }));
+    }
     EXPECT_EQ(shown, c.message.isEmpty() ? QStringList() : QStringList{c.message});
     EXPECT_TRUE(form.RecentDocuments.Files().isEmpty());
   }
