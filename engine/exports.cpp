@@ -160,18 +160,16 @@ void EvaluateSeries(FormulaHandle handle, const uint8_t* name, size_t count, con
   zorvel::EvaluateSeries(*formula, TextOf(name).substr(0, zorvel::kNameLength), count, xs, ys, failed, in, out);
 }
 
-double* Doubles(arith::Real48* values) { return reinterpret_cast<double*>(values); }
-
 // The boundary's words, by the path's vector conversions as far as they go.
 void ReadWords(const Real48* xs, zorvel::TSamples& samples) {
   zorvel::lanes::TDecoder decode = zorvel::lanes::Decoder();
-  size_t done = decode != nullptr ? decode(xs[0].w, Doubles(samples.X), samples.Count) : 0;
+  size_t done = decode != nullptr ? decode(xs[0].w, zorvel::Doubles(samples.X), samples.Count) : 0;
   for (size_t i = done; i < samples.Count; ++i) samples.X[i] = Inward(xs[i]);
 }
 
 void WriteWords(const zorvel::TSamples& samples, Real48* ys) {
   zorvel::lanes::TEncoder encode = zorvel::lanes::Encoder();
-  size_t done = encode != nullptr ? encode(reinterpret_cast<const double*>(samples.Y), ys[0].w, samples.Count) : 0;
+  size_t done = encode != nullptr ? encode(zorvel::Doubles(samples.Y), ys[0].w, samples.Count) : 0;
   for (size_t i = done; i < samples.Count; ++i) ys[i] = Outward(samples.Y[i]);
 }
 

@@ -176,9 +176,6 @@ namespace {
 
 constexpr size_t kLanes = lanes::kLanes;
 
-const double* Doubles(const Real48* values) { return reinterpret_cast<const double*>(values); }
-double* Doubles(Real48* values) { return reinterpret_cast<double*>(values); }
-
 bool HasTwoOperands(TOpcode code) {
   return code == opAdd || code == opSub || code == opMul || code == opMulExact || code == opDiv || code == opBinary;
 }

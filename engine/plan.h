@@ -28,6 +28,7 @@
 #define KWO_ENGINE_PLAN_H_
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "arith/primitives.h"
@@ -52,6 +53,12 @@ struct TSamples {
   uint64_t All() const { return AllOf(Count); }
   static uint64_t AllOf(size_t count) { return count >= lanes::kLanes ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 };
+
+// Values as the vector forms and conversions of lanes.h take them: a Real48
+// is the double that holds it.
+static_assert(sizeof(Real48) == sizeof(double) && std::is_standard_layout_v<Real48>);
+inline const double* Doubles(const Real48* values) { return reinterpret_cast<const double*>(values); }
+inline double* Doubles(Real48* values) { return reinterpret_cast<double*>(values); }
 
 class TPlan {
  public:

@@ -358,8 +358,7 @@ TEST(LanesTest, VectorFormsGiveWhatTheScalarPrimitivesGive) {
           b[i] = round % 2 ? maker.Any() : maker.Odd();
         }
         size_t count = round % 5 == 0 ? 1 + maker.Rng()() % lanes::kLanes : lanes::kLanes;
-        uint64_t doubtful = kernel(form.code, form.exponent, reinterpret_cast<const double*>(a),
-                                   reinterpret_cast<const double*>(b), reinterpret_cast<double*>(r), count);
+        uint64_t doubtful = kernel(form.code, form.exponent, Doubles(a), Doubles(b), Doubles(r), count);
         for (size_t i = 0; i < count; ++i) {
           if ((doubtful >> i & 1) != 0) continue;
           CalcError = arith::rcNone;
@@ -390,14 +389,14 @@ TEST(LanesTest, WordsConvertAsReal48Does) {
       for (Real48& v : values) v = maker.Any();
       std::vector<uint16_t> words(3 * count + 3, 0x7777), expected(3 * count + 3, 0x7777);
       for (size_t i = 0; i < count; ++i) values[i].ToWords(&expected[3 * i]);
-      size_t encoded = encode(reinterpret_cast<const double*>(values.data()), words.data(), count);
+      size_t encoded = encode(Doubles(values.data()), words.data(), count);
       ASSERT_LE(encoded, count);
       ASSERT_GE(encoded + 3, count) << lanes::PathName(path);
       for (size_t i = 3 * encoded; i < words.size(); ++i) expected[i] = 0x7777;  // left to the caller
       ASSERT_EQ(words, expected) << lanes::PathName(path) << " " << count;
       std::vector<Real48> decoded(count + 1, R(7));
       for (size_t i = 0; i < count; ++i) values[i].ToWords(&words[3 * i]);
-      size_t done = decode(words.data(), reinterpret_cast<double*>(decoded.data()), count);
+      size_t done = decode(words.data(), Doubles(decoded.data()), count);
       ASSERT_EQ(done, encoded);
       for (size_t i = 0; i < done; ++i) {
         ASSERT_EQ(BitsOf(decoded[i]), BitsOf(Real48::FromWords(&words[3 * i]))) << lanes::PathName(path);
