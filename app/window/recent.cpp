@@ -1,9 +1,13 @@
 // The list of recent documents in the user's configuration.
 #include "window/recent.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include "document/filename.h"
 
@@ -11,7 +15,14 @@ namespace {
 
 const QString kKey = QStringLiteral("documents/recents");
 
-QString Absolute(const QString& fileName) { return QFileInfo(fileName).absoluteFilePath(); }
+// Made absolute and clean as text, from the folder's bytes: QFileInfo passes
+// a name that it has to change through the system's conversion, which turns
+// the bytes that are not UTF-8 into U+FFFD.
+QString Absolute(const QString& fileName) {
+  if (QDir::isAbsolutePath(fileName)) return QDir::cleanPath(fileName);
+  const std::unique_ptr<char, void (*)(void*)> folder(getcwd(nullptr, 0), std::free);
+  return folder ? QDir::cleanPath(FileNameFromBytes(folder.get()) + '/' + fileName) : fileName;
+}
 
 }  // namespace
 

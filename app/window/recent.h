@@ -1,6 +1,7 @@
 // TRecentDocuments: the documents last opened or saved, newest first, kept
 // in the user's configuration ($XDG_CONFIG_HOME/kwo/kwo.conf, else
-// ~/.config/kwo/kwo.conf) so that every KWO sees the same list.
+// ~/.config/kwo/kwo.conf) so that every KWO sees the same list. The names
+// are those of document/filename.h, kept there as their bytes.
 #ifndef KWO_APP_WINDOW_RECENT_H_
 #define KWO_APP_WINDOW_RECENT_H_
 

@@ -291,6 +291,18 @@ TEST_F(FileCommandsTest, ARecentDocumentKeepsTheBytesOfItsName) {
   EXPECT_TRUE(form.RecentDocuments.Files().isEmpty());
 }
 
+// A relative name is kept absolute, its bytes as they are.
+TEST_F(FileCommandsTest, ARelativeRecentNameIsMadeAbsolute) {
+  const QString start = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  const QString folder = QDir::currentPath();
+  form.RecentDocuments.Add(FileNameFromBytes("r\xe9sum\xe9.kwo"));
+  form.RecentDocuments.Add(FileNameFromBytes("./sous/../caf\xe9.kwo"));
+  ASSERT_TRUE(QDir::setCurrent(start));
+  EXPECT_EQ(form.RecentDocuments.Files(), (QStringList{FileNameFromBytes(QFile::encodeName(folder) + "/caf\xe9.kwo"),
+                                                       FileNameFromBytes(QFile::encodeName(folder) + "/r\xe9sum\xe9.kwo")}));
+}
+
 // From the command line: a name that does not exist yet is a new document
 // of that name; a file that is no document leaves the start state, unnamed.
 TEST(FileStartTest, TheCommandLineNamesTheDocument) {
