@@ -212,6 +212,13 @@ class ExportTest : public FormTest {
 
   QString Output(const char* name = "picture.png") const { return QDir(dir.path()).filePath(name); }
 
+  // A file of those bytes, made or replaced.
+  static void WriteBytes(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
   static QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
 
   // The window showing `document` in a paint box of that size.
@@ -294,9 +301,7 @@ TEST_F(ExportTest, PictureReplacesTheOldFileKeepingItsPermissions) {
   const QString old_file = Output("old.png"), link = Output("link.png"), new_file = Output("new.png");
   const QString usual = Output("usual");
   for (const QString& name : {old_file, usual}) {
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("old");
+    WriteBytes(name, "old");
   }
   ASSERT_EQ(chmod(QFile::encodeName(old_file).constData(), 0604), 0);
   ASSERT_TRUE(QFile::link(old_file, link));
@@ -316,10 +321,7 @@ TEST_F(ExportTest, PictureReplacesTheOldFileKeepingItsPermissions) {
 // error says why.
 TEST_F(ExportTest, OnlyARegularFileThatMayBeWrittenIsReplaced) {
   const QString readOnly = Output("read-only.png");
-  QFile file(readOnly);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("old");
-  file.close();
+  WriteBytes(readOnly, "old");
   ASSERT_EQ(chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
   const QStringList nodes = special_files::Make(QDir(dir.path()), ".png");
   for (const QString& target : nodes + QStringList{readOnly}) {
@@ -359,10 +361,7 @@ TEST_F(ExportTest, NameOf255BytesIsWritten) {
 
 TEST_F(ExportTest, BadFormulaIsReportedAndTheRestDrawn) {
   const QString document = QDir(dir.path()).filePath("bad.kwo");
-  QFile file(document);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[kwo]\r\ny1=SIN(X\r\ny2=X\r\nxmin=-3\r\nxmax=3\r\nymin=-2\r\nymax=2\r\nxgrad=1\r\nygrad=1\r\n");
-  file.close();
+  WriteBytes(document, "[kwo]\r\ny1=SIN(X\r\ny2=X\r\nxmin=-3\r\nxmax=3\r\nymin=-2\r\nymax=2\r\nxgrad=1\r\nygrad=1\r\n");
   const Run run = Kwo({"--export-png", Output(), "--size", "200x150", document});
   EXPECT_EQ(run.status, kStatusBadFormula);
   EXPECT_TRUE(run.errors.contains("Erreur : Y1 : ")) << run.errors.toStdString();
@@ -431,10 +430,7 @@ TEST_F(ExportTest, WindowLibraryIsNeededOnlyForTheWindow) {
 // shows such a name with U+FFFD.
 TEST_F(ExportTest, Latin1NamesAreUsedAsTheyAre) {
   const QString lossy = Output("r\xef\xbf\xbdsum\xef\xbf\xbd.png");
-  QFile other(lossy);
-  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-  other.write("other file");
-  other.close();
+  WriteBytes(lossy, "other file");
   QProcess shell;
   shell.setWorkingDirectory(dir.path());
   shell.start("/bin/sh", {"-c", QStringLiteral(
