@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -21,6 +20,7 @@ namespace {
 
 using arith::CalcError;
 using PNode = std::unique_ptr<TNode>;
+using test::BitsOf;
 using test::C;
 using test::Fn;
 using test::Op;
@@ -53,13 +53,6 @@ struct TOutcome {
     return bits == o.bits && code == o.code && random_state == o.random_state && noted == o.noted;
   }
 };
-
-uint64_t BitsOf(Real48 r) {
-  double d = r.ToDouble();
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
 
 // The engine's global state before one evaluation.
 struct TStart {

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,21 +19,15 @@
 #include "lanes.h"
 #include "libmvec.h"
 #include "parser.h"
+#include "tree_builders.h"
 
 namespace zorvel {
 namespace {
 
 using arith::CalcError;
 using lanes::TPath;
-
-uint64_t BitsOf(Real48 r) {
-  double d = r.ToDouble();
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
-
-Real48 R(double x) { return arith::NarrowOrZero(x); }
+using test::BitsOf;
+using test::R;
 
 // Values at the primitives' edges and values that make their results ties:
 // sums of close magnitudes, products of short numbers, halves for ARRONDI,
