@@ -3,7 +3,7 @@
 # in --export-png; a zoom box (right button, and Ctrl + left button) shows its
 # rectangle and Ctrl+0 comes back to the document; a drag of the middle
 # button pans; Ctrl+- zooms out about the centre and the graduations follow,
-# 20 pixels apart at least; on a screen of scale 1.5 the window is drawn at
+# 20 pixels apart at least, and Ctrl++ brings both back; on a screen of scale 1.5 the window is drawn at
 # that ratio. Screenshots stay in the work folder (screen-*.png).
 #
 # Usage: view.sh <kwo binary> <work folder>
@@ -122,10 +122,16 @@ awk -v x1="$(key xmin "$out/out.kwo")" -v x2="$(key xmax "$out/out.kwo")" -v g="
 "$kwo" --export-png "$out/out.png" --size "${width}x$height" "$out/out.kwo"
 eventually shows "$out/out.png" || fail "the zoomed-out screen differs from its document in $differ pixels"
 cp "$out/shown.png" "$out/screen-zoomed-out.png"
+
+echo "6. Ctrl++ ten times (the + of the keyboard, with Shift): the view and the chosen step 2 come back."
+for _ in $(seq 10); do xdotool key ctrl+plus; done
+save_as "$out/back.kwo"
+expect_bounds "$out/back.kwo" "$px1" "$px2" "$py1" "$py2" 1e-5
+[ "$(key xgrad "$out/back.kwo")" = 2 ] || fail "xgrad $(key xgrad "$out/back.kwo") after zooming back"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
-echo "6. At QT_SCALE_FACTOR=1.5 the window is drawn at that ratio."
+echo "7. At QT_SCALE_FACTOR=1.5 the window is drawn at that ratio."
 QT_SCALE_FACTOR=1.5 "$kwo" "$doc" &
 pid=$!
 main=$(window "$main_title")
