@@ -1,7 +1,7 @@
 /* A third party's first calls, for a run under a memory limit: "start"
    once the program runs, then CREATEFORMULE's handle (0 when memory is
-   short), then a compile, an evaluation, a CALC and a formatting, then
-   "end". Nothing may abort between. */
+   short), then a compile, an evaluation, a series, a CALC and a formatting,
+   then "end". Nothing may abort between. */
 #include <stdio.h>
 #include <string.h>
 
@@ -17,6 +17,8 @@ int main(void) {
   uint8_t text[256], result[256];
   ZBool failed = 0;
   Real48 value;
+  double xs[3] = {0.5, 1, 2}, ys[3];
+  ZBool fails[3];
   puts("start");
   fflush(stdout);
   handle = CREATEFORMULE();
@@ -27,6 +29,7 @@ int main(void) {
     SetText(result, "X");
     DEFVAR(handle, result, CALC(result, &failed));
     EVAL(handle, &value, &failed);
+    EVALSERIED(handle, result, 3, xs, ys, fails);
     FORMATEREAL(value, 10, result);
   }
   value = CALC(text, &failed);

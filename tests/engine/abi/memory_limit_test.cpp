@@ -1,7 +1,7 @@
 // CREATEFORMULE under every memory limit from the least with which a
 // program that uses ZORVEL starts: a handle or 0, never an abort (the
 // runtime's reserve for exceptions is missing at such limits); nor do the
-// calls after it (COMPILE, DEFVAR, EVAL, CALC, FORMATEREAL).
+// calls after it (COMPILE, DEFVAR, EVAL, EVALSERIED, CALC, FORMATEREAL).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
