@@ -71,6 +71,14 @@ TEST_F(ViewTest, KeysZoomAboutTheCentreByTheWheelsFactorAndCtrlZeroGoesBack) {
   }
 }
 
+// The keypad's + and - zoom as the main keys do.
+TEST_F(ViewTest, TheKeypadsPlusAndMinusZoomToo) {
+  Key(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+  ExpectBounds({-6.4, 6.4, -6.4, 6.4});
+  Key(Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+  ExpectBounds({-8, 8, -8, 8});
+}
+
 TEST_F(ViewTest, CtrlZeroGoesBackToTheBoundsLastSetInTheDialog) {
   form.DocumentBounds = {Real(-1), Real(3), Real(-2), Real(2)};
   Key(Qt::Key_Minus);
