@@ -33,9 +33,11 @@ QString TRecentDocuments::DefaultFile() {
 }
 
 // Read afresh each time: another KWO may have changed the list. A name kept
-// as text by an older KWO reads as its UTF-8 bytes.
+// as text by an older KWO reads as its UTF-8 bytes; its list of one name
+// reads as that text alone.
 QStringList TRecentDocuments::Files() const {
-  const QVariantList stored = QSettings(SettingsFile, QSettings::IniFormat).value(kKey).toList();
+  const QVariant value = QSettings(SettingsFile, QSettings::IniFormat).value(kKey);
+  const QVariantList stored = value.typeId() == QMetaType::QString ? QVariantList{value} : value.toList();
   QStringList files;
   for (const QVariant& name : stored.mid(0, kMaxDocuments)) files.append(FileNameFromBytes(name.toByteArray()));
   return files;

@@ -303,6 +303,25 @@ TEST_F(FileCommandsTest, ARelativeRecentNameIsMadeAbsolute) {
                                                        FileNameFromBytes(QFile::encodeName(folder) + "/r\xe9sum\xe9.kwo")}));
 }
 
+// The list as an older KWO kept it, its names as text.
+TEST(RecentDocumentsTest, AListKeptAsTextReads) {
+  QTemporaryDir folder;
+  const struct {
+    const char* line;
+    QStringList files;
+  } cases[] = {
+      {"recents=/docs/un.kwo", {"/docs/un.kwo"}},
+      {"recents=/docs/un.kwo, /docs/r\xc3\xa9sum\xc3\xa9.kwo", {"/docs/un.kwo", QString::fromUtf8("/docs/résumé.kwo")}},
+  };
+  for (const auto& c : cases) {
+    QFile file(folder.filePath(QString("%1.conf").arg(&c - cases)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("[documents]\n") + c.line + "\n");
+    file.close();
+    EXPECT_EQ(TRecentDocuments(file.fileName()).Files(), c.files) << c.line;
+  }
+}
+
 // From the command line: a name that does not exist yet is a new document
 // of that name; a file that is no document leaves the start state, unnamed.
 TEST(FileStartTest, TheCommandLineNamesTheDocument) {
