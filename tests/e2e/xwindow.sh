@@ -13,12 +13,26 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
 done
 [ $# -gt 0 ] && shift
 if [ "${e2e_args[2]:-}" != "--inside" ]; then
-  for tool in xvfb-run "$@"; do
+  for tool in Xvfb "$@"; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
   done
   rm -rf "${e2e_args[1]}"
   mkdir -p "${e2e_args[1]}"
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "${e2e_args[0]}" "${e2e_args[1]}" --inside
+  # The server picks a free display itself and writes its number once it
+  # accepts clients (choosing one for it, as xvfb-run -a does, races with
+  # any other server starting on the machine).
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"${e2e_args[1]}/display" 2>"${e2e_args[1]}/xvfb.log" &
+  server=$!
+  for _ in $(seq 100); do
+    [ -s "${e2e_args[1]}/display" ] && break
+    sleep 0.1
+  done
+  [ -s "${e2e_args[1]}/display" ] || { cat "${e2e_args[1]}/xvfb.log"; echo "FAILED: no X server"; exit 1; }
+  status=0
+  DISPLAY=:$(cat "${e2e_args[1]}/display") "$0" "${e2e_args[0]}" "${e2e_args[1]}" --inside || status=$?
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  exit "$status"
 fi
 # The program keeps its recent documents in the user's configuration: the
 # test's go to its work folder.
