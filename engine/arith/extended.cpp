@@ -3,6 +3,7 @@
 #include "extended.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace arith {
 
@@ -75,10 +76,13 @@ Extended::Extended(double x) {
     return;
   }
   if (x == 0) return;
-  int e;
-  double m = std::frexp(std::fabs(x), &e);  // in [0.5, 1), at most 53 bits
-  significand_ = static_cast<uint64_t>(std::ldexp(m, 64));
-  exponent_ = e - 64;
+  // From the bits: a normal double's 52 stored bits below its implicit one;
+  // a subnormal's, of exponent field 1, normalised by FromParts.
+  uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int field = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  *this = FromParts(negative_, field == 0 ? fraction : fraction | (uint64_t{1} << 52), (field == 0 ? 1 : field) - 1075);
 }
 
 Extended Extended::FromParts(bool negative, uint64_t significand, int exponent) {

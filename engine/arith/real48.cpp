@@ -1,7 +1,6 @@
 #include "real48.h"
 
 #include <cassert>
-#include <cmath>
 
 namespace arith {
 
@@ -31,8 +30,13 @@ Narrowing Narrow(Extended x, Real48* out) {
   int exponent = x.Exponent() + 24;
   int top = exponent + 39 + static_cast<int>(kept >> 40);  // of the rounded magnitude
   if (top >= 127) return Narrowing::kOverflow;
-  double magnitude = std::ldexp(static_cast<double>(kept), exponent);
-  out->value_ = top < -128 ? 0.0 : x.IsNegative() ? -magnitude : magnitude;
+  if (top < -128) {
+    out->value_ = 0.0;
+    return Narrowing::kOk;
+  }
+  // In range the rounded value is a normal double: its bits made directly.
+  const uint64_t fraction = (kept << (52 - 39 - (kept >> 40))) & ((uint64_t{1} << 52) - 1);
+  out->value_ = Real48::DoubleOf((uint64_t{x.IsNegative()} << 63) | (uint64_t(top + 1023) << 52) | fraction);
   return Narrowing::kOk;
 }
 
