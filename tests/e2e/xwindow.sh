@@ -37,6 +37,9 @@ fi
 # The program keeps its recent documents in the user's configuration: the
 # test's go to its work folder.
 export XDG_CONFIG_HOME="${e2e_args[1]}/config"
+# No session bus for the program: libdbus would start one for it and keep
+# its connection, which LeakSanitizer reports when the program quits.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset e2e_args
 
 # The main window's title: "KWO", or "name.kwo - KWO", with a "*" for
