@@ -11,6 +11,7 @@
 
 #include "document/cp1252.h"
 #include "document/curvedocument.h"
+#include "document/filename.h"
 #include "document/formulaset.h"
 #include "graph.h"
 #include "picture/paintercanvas.h"
@@ -56,7 +57,7 @@ void PreparePrinter(const TCurveDocument& doc, QPrinter& printer) {
 }
 
 QString PrintedName(const QString& fileName) {
-  return fileName.isEmpty() ? QStringLiteral("Document sans nom") : QFileInfo(fileName).fileName();
+  return fileName.isEmpty() ? QStringLiteral("Document sans nom") : ReadableName(QFileInfo(fileName).fileName());
 }
 
 bool PrintPicture(TCurveDocument& doc, QPrinter& printer, const QString& fileName) {

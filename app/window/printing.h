@@ -11,8 +11,8 @@ class TCurveDocument;
 // colour option says.
 void PreparePrinter(const TCurveDocument& doc, QPrinter& printer);
 
-// The name a page shows for the document of fileName: its file's name, or
-// "Document sans nom".
+// The name a page shows for the document of fileName: its file's name, bytes
+// that are not UTF-8 shown as U+FFFD (ReadableName), or "Document sans nom".
 QString PrintedName(const QString& fileName);
 
 // Draws on one page of printer the document's name at the top, its

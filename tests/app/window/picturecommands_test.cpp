@@ -18,6 +18,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include "document/filename.h"
 #include "formfixture.h"
 #include "window/exportoptions.h"
 #include "window/printing.h"
@@ -328,6 +329,8 @@ TEST_F(PrintTest, PageShowsTheNameThePictureFittedAndTheFormulasInColourOrGreys)
 TEST(PrintedNameTest, TheFilesNameOrNone) {
   EXPECT_EQ(PrintedName("/un/dossier/courbes.kwo"), "courbes.kwo");
   EXPECT_EQ(PrintedName(""), "Document sans nom");
+  // A Latin-1 name: its bytes are shown as U+FFFD, never as lone surrogates.
+  EXPECT_EQ(PrintedName(FileNameFromBytes("/un/dossier/r\xe9sum\xe9.kwo")), QStringLiteral("r\uFFFDsum\uFFFD.kwo"));
 }
 
 TEST_F(PrintTest, AFileThatCannotBeWrittenPrintsNothing) {
