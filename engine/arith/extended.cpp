@@ -2,6 +2,7 @@
 // 32-bit targets have none).
 #include "extended.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -118,13 +119,18 @@ Extended Extended::Rounded(bool negative, uint64_t high, uint64_t low, bool stic
   return FromParts(negative, high, exponent + 64);
 }
 
+// Below 2^-1022 a double holds fewer than 53 bits: more are dropped here, as
+// ldexp would round the 53 kept a second time.
 double Extended::ToDouble() const {
   if (kind_ == Kind::kNaN) return std::nan("");
   double magnitude = HUGE_VAL;
   if (kind_ == Kind::kFinite) {
-    uint64_t kept = significand_ >> 11, dropped = significand_ & 0x7FF;
-    if (dropped > 0x400 || (dropped == 0x400 && (kept & 1))) ++kept;
-    magnitude = std::ldexp(static_cast<double>(kept), exponent_ + 11);
+    const int drop = std::max(11, -1074 - exponent_);
+    const uint64_t half = drop <= 64 ? uint64_t{1} << (drop - 1) : 0;
+    uint64_t kept = drop < 64 ? significand_ >> drop : 0;
+    const uint64_t dropped = drop < 64 ? significand_ & ((half << 1) - 1) : drop == 64 ? significand_ : 0;
+    if (half != 0 && (dropped > half || (dropped == half && (kept & 1)))) ++kept;
+    magnitude = std::ldexp(static_cast<double>(kept), exponent_ + drop);
   }
   return negative_ ? -magnitude : magnitude;
 }

@@ -114,6 +114,30 @@ TEST(ExtendedTest, ComparisonsAndConversionsAreExact) {
   EXPECT_EQ(Extended(0.0), Extended(-0.0));
 }
 
+// Below 2^-1022 the value is rounded once, at the bits a subnormal double
+// keeps (not at 53 bits and then again).
+TEST(ExtendedTest, SubnormalDoublesAreRoundedOnce) {
+  constexpr double kLeast = 0x1p-1074;
+  constexpr uint64_t kTop = uint64_t{1} << 63;
+  const struct {
+    uint64_t significand;
+    int exponent;  // of the significand's lowest bit
+    double value;
+  } cases[] = {
+      {kTop | 8, -1138, kLeast},             // just above half the least: up (rounded twice, a tie, then zero)
+      {kTop, -1138, 0.0},                    // half the least, a tie: to even
+      {kTop | 1, -1138, kLeast},             // just above half
+      {kTop, -1139, 0.0},                    // a quarter of the least
+      {3 * (kTop >> 1), -1137, 2 * kLeast},  // one and a half of the least, a tie: to even
+      {kTop | (1 << 11) | 1, -1086, 0x1p-1023 + kLeast},  // just above a subnormal's half unit: up
+      {kTop, -1085, 0x1p-1022},                          // the least normal double, exact
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Extended::FromParts(false, c.significand, c.exponent).ToDouble(), c.value) << c.exponent;
+    EXPECT_EQ(Extended::FromParts(true, c.significand, c.exponent).ToDouble(), -c.value) << c.exponent;
+  }
+}
+
 // The functions of the transcendental primitives' second look, on arguments
 // everywhere (not only where the double could not decide).
 TEST(ExtendedTest, TranscendentalValuesAreCorrectlyRounded) {
