@@ -12,7 +12,7 @@
 // musl and the BSD libraries keep to that; the tests measure it). A d two
 // units or more from every halfway point is on the same side of that point
 // as v, and its own narrowing is v's. The d nearer (3 in 8192) are computed
-// again to 192 bits in integer arithmetic (ExtendedValue).
+// again to 160 bits in integer arithmetic (ExtendedValue).
 #ifndef KWO_ENGINE_ARITH_TRANSCENDENTAL_H_
 #define KWO_ENGINE_ARITH_TRANSCENDENTAL_H_
 
@@ -36,9 +36,9 @@ inline bool NearReal48Halfway(double d) {
 }
 
 // f(x) rounded to extended precision (to nearest even) from a value within
-// about 2^-180 of it: the chance that any of the 2^48 or so Real48 arguments
-// of a function has its value that near to a point where the rounding
-// changes is about 2^-100. An argument where f is exact (f(0), ln 1), out of
+// about 2^-150 of it (some tens of steps, each truncated to 160 bits): the
+// chance that any of the 2^48 or so Real48 arguments of a function has its
+// value that near to a point where the rounding changes is about 2^-38. An argument where f is exact (f(0), ln 1), out of
 // f's domain or not finite gives the double's f. The sine and cosine take
 // |x| < 2^128, every Real48.
 Extended ExtendedValue(TTranscendental f, Extended x);
