@@ -42,9 +42,11 @@ void LoadDocument(TCurveDocument& doc, const TIniDocument& ini);
 
 // Writes doc into fileName, keeping every line of an existing file that the
 // document does not write: the formula of each slot with a handle is
-// written, the key of every other slot removed, so that it loads empty. Only a regular file that may be written
-// is replaced (or a new one made), as a whole: on failure the old file stays
-// intact, "Ne peut écrire dans <fileName>" and on a second line the reason
+// written, the key of every other slot removed, so that it loads empty. Only
+// a regular file that may be written is replaced (or a new one made), as a
+// whole (ReplaceFile): on failure the old file stays intact, unless it had to
+// be overwritten in place and the reason says that it holds part of the new
+// bytes; "Ne peut écrire dans <fileName>" and on a second line the reason
 // ("Permission refusée.") are shown through doc.ShowMessage and false is
 // returned.
 bool SaveDocument(TCurveDocument& doc, const QString& fileName);

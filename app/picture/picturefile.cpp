@@ -274,13 +274,17 @@ QByteArray PictureBytes(TCurveDocument& doc, TPictureKind kind, int scale, bool 
 bool WriteStandardOutput(const QByteArray& bytes, QString& error) {
   const int failure = WriteAll(STDOUT_FILENO, std::string_view(bytes.constData(), size_t(bytes.size())));
   if (failure == 0) return true;
-  error = QString::fromUtf8("impossible d'écrire l'image sur la sortie standard : %1.").arg(FileErrorText(failure));
+  error = StandardOutputError(failure);
   return false;
 }
 
 }  // namespace
 
 QString PictureMemoryError() { return QString::fromUtf8("mémoire insuffisante pour l'image."); }
+
+QString StandardOutputError(int error) {
+  return QString::fromUtf8("impossible d'écrire l'image sur la sortie standard : %1.").arg(FileErrorText(error));
+}
 
 bool PictureKindOf(const QString& fileName, TPictureKind& kind) {
   const QString suffix = QFileInfo(fileName).suffix().toLower();

@@ -23,11 +23,15 @@ bool PictureKindOf(const QString& fileName, TPictureKind& kind);
 bool SavePicture(TCurveDocument& doc, const QString& fileName, TPictureKind kind, int scale, bool mono,
                  QString& error);
 
-// Writes bytes over fileName, replacing it as a whole (a failure leaves an
-// old file as it was); false with the French error text.
+// Writes bytes over fileName as ReplaceFile does (a failure leaves an old
+// file as it was, unless the error text says that it was overwritten in
+// place in part); false with the French error text.
 bool WritePictureFile(const QString& fileName, const QByteArray& bytes, QString& error);
 
 // The error text of a picture that memory is too short for.
 QString PictureMemoryError();
+// The error text of a picture that standard output did not take; error is
+// one that FileErrorText tells (kClosedStream for an output closed at start).
+QString StandardOutputError(int error);
 
 #endif  // KWO_APP_PICTURE_PICTUREFILE_H_

@@ -34,7 +34,7 @@ void PrepareFonts(bool fresh) {
 // formula of the document compiled.
 bool ExportDocument(const TStartOptions& options, bool fresh, QString& error, bool& compiled) {
   if (options.ExportFile == "-" && options.OutputClosed) {
-    error = QString::fromUtf8("impossible d'écrire l'image sur la sortie standard : %1.").arg(FileErrorText(kClosedStream));
+    error = StandardOutputError(kClosedStream);
     return false;
   }
   TIniDocument document;
