@@ -59,7 +59,6 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
   return kept;
 }
 
-
 QList<QCommandLineOption> Options() {
   return {
       {{"h", "help"}, QString::fromUtf8("Affiche cette aide et quitte.")},
@@ -232,6 +231,7 @@ bool ReadDocument(const QCommandLineParser& parser, TStartOptions& options) {
 }
 
 }  // namespace
+
 void PrintError(const QString& text) {
   const QByteArray bytes = ReadableName("kwo : " + text + "\n").toUtf8();
   WriteAll(STDERR_FILENO, std::string_view(bytes.constData(), size_t(bytes.size())));  // nowhere to say it failed

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cmath>
 
 namespace {
 
@@ -22,7 +21,7 @@ bool ScaleRange(arith::Real48 low, arith::Real48 high, arith::Extended fraction,
 
 // [low, high] cut to the pixels from..to of `pixels` across it.
 bool CutRange(arith::Real48 low, arith::Real48 high, int from, int to, int pixels, arith::Real48* new_low,
-                arith::Real48* new_high) {
+              arith::Real48* new_high) {
   const arith::Extended unit = (high.Widen() - low.Widen()) / pixels;
   return arith::Narrow(low.Widen() + from * unit, new_low) == arith::Narrowing::kOk &&
          arith::Narrow(low.Widen() + to * unit, new_high) == arith::Narrowing::kOk && *new_low < *new_high;
@@ -86,9 +85,9 @@ bool ShowPixels(graph::TGraph& graph, int x1, int y1, int x2, int y2) {
   if (std::abs(x2 - x1) < kLeastZoomBox || std::abs(y2 - y1) < kLeastZoomBox) return false;
   graph::TViewBounds view;
   return CutRange(graph.Xmin, graph.Xmax, std::min(x1, x2), std::max(x1, x2), graph.Width, &view.Xmin,
-                    &view.Xmax) &&
+                  &view.Xmax) &&
          CutRange(graph.Ymin, graph.Ymax, graph.Height - std::max(y1, y2), graph.Height - std::min(y1, y2),
-                    graph.Height, &view.Ymin, &view.Ymax) &&
+                  graph.Height, &view.Ymin, &view.Ymax) &&
          SetView(graph, view);
 }
 
