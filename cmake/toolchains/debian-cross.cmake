@@ -11,6 +11,10 @@ set(processor_of_i686-linux-gnu i686)
 set(qemu_of_aarch64-linux-gnu qemu-aarch64)
 set(qemu_of_arm-linux-gnueabihf qemu-arm)
 set(qemu_of_i686-linux-gnu qemu-i386)
+if(NOT DEFINED processor_of_${KWO_CROSS_TRIPLET})
+  message(FATAL_ERROR "KWO_CROSS_TRIPLET ${KWO_CROSS_TRIPLET}: not a target of this file (aarch64-linux-gnu, "
+                      "arm-linux-gnueabihf or i686-linux-gnu)")
+endif()
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${processor_of_${KWO_CROSS_TRIPLET}})
