@@ -11,15 +11,19 @@ class TCurveDocument;
 
 enum class TPictureKind { Png, Svg, Pdf };
 
+// The finest PNG picture: kMaxPngScale device pixels a pixel each way.
+inline constexpr int kMaxPngScale = 4;
+
 // The kind that fileName's suffix names (".png", ".svg", ".pdf", any case);
 // false for any other name.
 bool PictureKindOf(const QString& fileName, TPictureKind& kind);
 
 // Draws doc at its graph's Width x Height and writes it to fileName ("-":
 // standard output), replacing a file as a whole. PNG: the paint box's
-// picture, `scale` (1 to 4) times the pixels in each direction; SVG and
-// PDF: vector pictures of Width x Height points (scale unused). `mono`: the
-// clipboard's black-and-white picture. False with a French error text.
+// picture, `scale` (1 to kMaxPngScale) times the pixels in each direction;
+// SVG and PDF: vector pictures of Width x Height points (scale unused).
+// `mono`: the clipboard's black-and-white picture. False with a French error
+// text.
 bool SavePicture(TCurveDocument& doc, const QString& fileName, TPictureKind kind, int scale, bool mono,
                  QString& error);
 

@@ -17,8 +17,8 @@
 
 namespace {
 
-// Device pixels per pixel of the graph in a PNG picture.
-constexpr int kMinScale = 1, kMaxScale = 4;
+// Device pixels per pixel of the graph in a PNG picture, up to kMaxPngScale.
+constexpr int kMinScale = 1;
 
 // Qt's own options, which every Qt program accepts (with one dash or two):
 // those that take a value (next, or after '='), then the others.
@@ -169,7 +169,7 @@ bool ReadExport(const QCommandLineParser& parser, TStartOptions& options) {
 }
 
 bool ReadScale(const QString& text, int& scale) {
-  if (text.size() != 1 || text[0] < QChar('0' + kMinScale) || text[0] > QChar('0' + kMaxScale)) return false;
+  if (text.size() != 1 || text[0] < QChar('0' + kMinScale) || text[0] > QChar('0' + kMaxPngScale)) return false;
   scale = text[0].digitValue();
   return true;
 }
@@ -195,7 +195,7 @@ bool CheckExportOptions(const QCommandLineParser& parser, TStartOptions& options
     PrintError(QString::fromUtf8("échelle invalide « %1 » : un entier de %2 à %3 attendu.")
                    .arg(parser.value("scale"))
                    .arg(kMinScale)
-                   .arg(kMaxScale));
+                   .arg(kMaxPngScale));
     return false;
   }
   return true;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kMaxScale = 4;
-
 QSpinBox* NewSpinBox(QWidget* parent, const char* name, int low, int high, int value, const QString& accessible) {
   auto* box = new QSpinBox(parent);
   box->setObjectName(name);
@@ -36,7 +34,7 @@ TExportOptions::TExportOptions(QFileDialog& dialog, QSize window) : QWidget(&dia
   TailleFenetre->setChecked(true);
   Largeur = NewSpinBox(this, "Largeur", 1, graph::PixelLimit, window.width(), QStringLiteral("Largeur"));
   Hauteur = NewSpinBox(this, "Hauteur", 1, graph::PixelLimit, window.height(), QStringLiteral("Hauteur"));
-  Echelle = NewSpinBox(this, "Echelle", 1, kMaxScale, 1, QString::fromUtf8("Échelle"));
+  Echelle = NewSpinBox(this, "Echelle", 1, kMaxPngScale, 1, QString::fromUtf8("Échelle"));
   auto* scale_label = new QLabel(QString::fromUtf8("Échelle (PNG) :"), this);
   scale_label->setBuddy(Echelle);
   for (QSpinBox* side : {Largeur, Hauteur}) {
