@@ -302,14 +302,20 @@ void TStudyPanel::TraceTo(arith::Real48 x) {
   Form.PaintBox->repaint();
 }
 
+QString TStudyPanel::TraceText() const {
+  if (!Traced || !Form.Graph || !Form.FormulaHandles[Traced]) return QString();
+  arith::Real48 y;
+  bool defined = At(Traced, TraceX, y);
+  return QStringLiteral("Y%1 : x = %2, y = %3")
+      .arg(Traced)
+      .arg(FullText(TraceX), defined ? FullText(y) : QString::fromUtf8("non définie"));
+}
+
 void TStudyPanel::ShowTraceLabel() {
   arith::Real48 y;
   bool defined = At(Traced, TraceX, y);
-  QString text = QStringLiteral("Y%1 : x = %2, y = %3")
-                     .arg(Traced)
-                     .arg(FullText(TraceX), defined ? FullText(y) : QString::fromUtf8("non définie"));
   QLabel* label = Form.LabelSouris;
-  label->setText(text);
+  label->setText(TraceText());
   label->adjustSize();
   int16_t px, py;
   Form.Graph->WorldToPixel(TraceX, defined ? y : arith::Real48(), px, py);

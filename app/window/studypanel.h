@@ -45,6 +45,8 @@ class TStudyPanel : public QObject {
   bool Tracing() const { return Traced != 0; }
   int TracedCurve() const { return Traced; }
   arith::Real48 TracedX() const { return TraceX; }
+  // The trace's label, "Y1 : x = ..., y = ..."; empty when not tracing.
+  QString TraceText() const;
 
  public slots:
   void SuivreClick();

@@ -104,6 +104,13 @@ class TValueDelegate : public QStyledItemDelegate {
   }
 };
 
+// The view in words, then the followed point: the trace's label read from
+// the keyboard or by a screen reader.
+QString Described(const TFormKwo& form) {
+  const QString trace = form.Study->TraceText();
+  return trace.isEmpty() ? ViewText(form) : ViewText(form) + " " + trace + ".";
+}
+
 }  // namespace
 
 TFormKwo::TFormKwo(QWidget* parent)
@@ -359,7 +366,7 @@ void TFormKwo::SetClientSize(int width, int height) {
 // The description follows what was drawn (automatic steps included).
 void TFormKwo::PaintBoxPaint(graph::TCanvas& canvas) {
   Draw(canvas);
-  const QString description = ViewText(*this);
+  const QString description = Described(*this);
   if (PaintBox->accessibleDescription() != description) PaintBox->setAccessibleDescription(description);
 }
 
@@ -658,7 +665,7 @@ void TFormKwo::VueDocumentClick() {
 void TFormKwo::CoordonneesClick() {
   if (!Graph) return;
   Graph->SetAutoSteps();
-  QMessageBox box(QMessageBox::Information, QString::fromUtf8("Coordonnées de la vue"), ViewText(*this),
+  QMessageBox box(QMessageBox::Information, QString::fromUtf8("Coordonnées de la vue"), Described(*this),
                   QMessageBox::Ok, this);
   box.exec();
 }

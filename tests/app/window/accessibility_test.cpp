@@ -6,11 +6,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
 
 #include "formfixture.h"
+#include "window/studypanel.h"
 
 namespace {
 
@@ -97,6 +99,35 @@ TEST_F(AccessibilityTest, TheViewsCoordinatesInABoxFromTheKeyboard) {
   EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Coordonnées de la vue | Aucune courbe. Vue : x de -1 à 3, y de 0 à 2 ; graduations ")))
       << shown.toStdString();
   EXPECT_FALSE(shown.contains("automatique")) << "the steps are chosen before they are told";
+}
+
+// The trace's label is only painted: its text is in the graph's description
+// and in "Coordonnées de la vue" while a curve is followed.
+TEST_F(AccessibilityTest, TheTracedPointIsReadWithoutSeeingTheLabel) {
+  SetClientSize(500, 400);
+  form.SetFormula("X/2", 1);
+  form.RefreshView();
+  QAccessibleInterface* graph = QAccessible::queryAccessibleInterface(form.PaintBox);
+  ASSERT_NE(graph, nullptr);
+  const QString view = graph->text(QAccessible::Description);
+  form.Study->SuivreClick();
+  QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+  QApplication::sendEvent(&form, &home);
+  const QString traced = view + " Y1 : x = -8, y = -4.";
+  EXPECT_EQ(graph->text(QAccessible::Description), traced);
+  QString shown;
+  AnswerNextDialog([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text();
+    box->accept();
+  });
+  form.CoordonneesClick();
+  EXPECT_EQ(shown, traced);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&form, &escape);
+  QApplication::processEvents();  // the graph is painted again
+  EXPECT_EQ(graph->text(QAccessible::Description), view);
 }
 
 }  // namespace
