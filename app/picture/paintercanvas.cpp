@@ -1,9 +1,14 @@
 // The graph's drawing surface over any QPainter.
 #include "picture/paintercanvas.h"
 
+#include <QFontMetricsF>
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "document/cp1252.h"
 
@@ -46,12 +51,58 @@ const QFontMetrics& TCanvasFontCache::Metrics(const std::string& name, int point
     FontMetrics = std::make_unique<QFontMetrics>(CurrentFont);
     Name = name;
     Points = points;
+    Advances = nullptr;
   }
   return *FontMetrics;
 }
 
+namespace {
+
+// The characters of number labels.
+constexpr char kLabelCharacters[] = "+-.0123456789";
+
+// The advances of the label characters in a font (1/64 pixels, exact as
+// doubles), when the font shapes every pair of them as the sum of their
+// advances (no kerning, no ligature): a label's width is then that sum,
+// rounded as QFontMetrics rounds it, found without shaping the label.
+// Empty when some pair shapes otherwise.
+using TLabelAdvances = std::array<double, 256>;
+
+std::optional<TLabelAdvances> PlainAdvances(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  TLabelAdvances advances{};
+  for (const char* c = kLabelCharacters; *c; ++c) advances[uint8_t(*c)] = metrics.horizontalAdvance(QString(QChar(*c)));
+  for (const char* a = kLabelCharacters; *a; ++a) {
+    for (const char* b = kLabelCharacters; *b; ++b) {
+      const QString pair = QString(QChar(*a)) + QChar(*b);
+      if (metrics.horizontalAdvance(pair) != advances[uint8_t(*a)] + advances[uint8_t(*b)]) return std::nullopt;
+    }
+  }
+  return advances;
+}
+
+// PlainAdvances of a name and size, found once in the process: every canvas
+// of a dense grid's frame would otherwise shape the pairs again.
+const std::optional<TLabelAdvances>& SharedPlainAdvances(const std::string& name, int points, const QFont& font) {
+  static std::mutex lock;
+  static std::map<std::pair<std::string, int>, std::optional<TLabelAdvances>> known;
+  const std::lock_guard<std::mutex> hold(lock);
+  auto found = known.find({name, points});
+  if (found == known.end()) found = known.emplace(std::pair{name, points}, PlainAdvances(font)).first;
+  return found->second;
+}
+
+}  // namespace
+
 graph::TTextSize TCanvasFontCache::Extent(const std::string& name, int points, const std::string& text) {
   const QFontMetrics& metrics = Metrics(name, points);
+  if (!Advances) Advances = &SharedPlainAdvances(name, points, CurrentFont);
+  const bool label = !text.empty() && text.find_first_not_of(kLabelCharacters) == std::string::npos;
+  if (label && Advances->has_value()) {
+    double width = 0;
+    for (char c : text) width += (**Advances)[uint8_t(c)];
+    return {int(std::floor(width + 0.5)), metrics.height()};  // QFixed's rounding, halves up
+  }
   return {metrics.horizontalAdvance(FromCp1252(text)), metrics.height()};
 }
 

@@ -13,7 +13,9 @@
 #include <QPen>
 #include <QPoint>
 #include <QRect>
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "canvas.h"
@@ -38,6 +40,9 @@ class TCanvasFontCache {
   int Points = 0;
   QFont CurrentFont;
   std::unique_ptr<QFontMetrics> FontMetrics;
+  // The font's label advances, when they give its labels' widths (none yet
+  // looked up: null).
+  const std::optional<std::array<double, 256>>* Advances = nullptr;
 };
 
 class TPainterCanvas : public graph::TCanvas {

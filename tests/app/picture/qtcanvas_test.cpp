@@ -381,4 +381,22 @@ TEST(QtCanvasRatioTest, TextIsRenderedAtTheDeviceResolution) {
   EXPECT_EQ(boxes, once.width() * once.height());
 }
 
+// Labels are measured from their characters' advances where the font allows
+// it: the widths must be those that shaping the whole text gives.
+TEST(QtCanvasTest, LabelWidthsAreTheShapedTextsWidths) {
+  const char* const texts[] = {"+1",         "-1",        "+0.001",    "-0.009",     "+12345678.", "-7.1234567",
+                               "+0.5",       "0",         "-1E-30",    "+1.0000000", "11111",      "-.-.-",
+                               "+8.000",     "ab1",       "-0.0010000"};
+  for (const char* name : {"Arial", "MS Sans Serif"}) {
+    for (int points : {8, 10, 13}) {
+      TCanvasFontCache fonts;
+      for (const char* text : texts) {
+        const QFontMetrics shaped(CanvasFont(name, points));
+        EXPECT_EQ(fonts.Extent(name, points, text).Width, shaped.horizontalAdvance(QString::fromLatin1(text)))
+            << name << " " << points << " " << text;
+      }
+    }
+  }
+}
+
 }  // namespace ratio
