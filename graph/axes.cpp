@@ -1,4 +1,5 @@
 // The empty graph: background, then axes with graduations and labels.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -25,6 +26,15 @@ std::string LabelText(Real48 v, int decimals) {
   return v > Real48() ? ("+" + text).substr(0, kLabelLength) : text;
 }
 
+// The least width of a label of a negative value with `decimals`: a '-', a
+// digit at least before the point, the point and the decimals, cut to the
+// label length; a cut one has a '-' and nine digits, or eight and a point.
+int LeastNegativeLabelWidth(TCanvas& canvas, int decimals) {
+  const std::string shortest = decimals > 0 ? "-0." + std::string(size_t(decimals), '0') : "-0";
+  return std::min(canvas.LeastTextWidth(shortest.substr(0, kLabelLength)),
+                  canvas.LeastTextWidth("-" + std::string(kLabelLength - 1, '0')));
+}
+
 // Writes the labels of the four walks out from the axes' crossing, leaving
 // out any label that would cover one already written. A walk's labels follow
 // one another along their axis, so each is checked against its walk's last
@@ -34,6 +44,9 @@ class TLabels {
  public:
   TLabels(TCanvas& canvas, int crossing_x, int crossing_y)
       : Canvas(canvas), CrossingX(crossing_x), CrossingY(crossing_y) {}
+
+  // Labels of `walk` are known to be at least `width` pixels wide.
+  void SetLeastWidth(int walk, int width) { LeastWidth[walk] = width; }
 
   // Whether the label was written.
   bool Write(int walk, int x, int y, Real48 v, int decimals) {
@@ -61,11 +74,12 @@ class TLabels {
   };
   // Whether a label at (x, y) covers its walk's last one, as Write finds,
   // known from where it starts: its height is the last one's (one font),
-  // and a box starting inside the last one's columns reaches them. Dense
-  // graduations try a label at each pixel, and most starts are covered.
+  // and it is at least as wide as its walk's least width (and a pixel).
+  // Dense graduations try a label at each pixel, and most starts are covered.
   bool CoversLast(int walk, int x, int y) const {
     const TBox& last = Last[walk];
-    return last.Right > last.Left && last.Left <= x && x < last.Right && y < last.Bottom &&
+    const int least = LeastWidth[walk] > 1 ? LeastWidth[walk] : 1;
+    return last.Right > last.Left && last.Left < x + least && x < last.Right && y < last.Bottom &&
            last.Top < y + (last.Bottom - last.Top);
   }
 
@@ -76,6 +90,7 @@ class TLabels {
   TCanvas& Canvas;
   int CrossingX, CrossingY;
   TBox Last[4];
+  int LeastWidth[4] = {};
   std::vector<TBox> NearCrossing;
 };
 
@@ -142,6 +157,9 @@ void TGraph::DrawAxes(int16_t color, TCanvas& canvas) {
   WorldToPixel(ax, ay, axis_px, axis_py);
 
   TLabels labels(canvas, axis_px, axis_py);
+  // The walk to the left, whose labels start left of their last one, is
+  // told how wide its labels are at least.
+  if (ax.IsZero()) labels.SetLeastWidth(1, LeastNegativeLabelWidth(canvas, nx));
   // A tick where the walk's last one is, with no label written since, is
   // that tick again: drawn once (graduations closer than a pixel give two
   // values a pixel).

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace graph {
 
@@ -17,6 +19,9 @@ struct TColor {
 };
 
 enum TPenStyle : uint8_t { psSolid, psDot };
+
+// Pixel ranges [first, last], increasing and apart.
+using TRuns = std::vector<std::pair<int, int>>;
 
 struct TTextSize {
   int Width = 0, Height = 0;
@@ -37,6 +42,10 @@ class TCanvas {
   virtual void TextOut(int x, int y, const std::string& text) = 0;
   // The box that TextOut fills for text in the current font.
   virtual TTextSize TextExtent(const std::string& text) = 0;
+  // At most the width of TextExtent of any text that `pattern` stands for,
+  // each '0' of it standing for any digit: 0 where the surface cannot tell
+  // more cheaply than by measuring.
+  virtual int LeastTextWidth(const std::string& /*pattern*/) { return 0; }
 
   virtual void SetPenColor(TColor color) = 0;
   virtual void SetPenStyle(TPenStyle style) = 0;
@@ -45,6 +54,13 @@ class TCanvas {
   virtual void SetFontName(const std::string& name) = 0;
   virtual void SetFontSize(int points) = 0;
   virtual void SetFontColor(TColor color) = 0;
+
+  // Paints, in the pen colour, every pixel of each column range of
+  // `columns` on each row range of `rows`: what one-pixel solid lines or
+  // rectangles in the pen colour over the same cells paint. False, having
+  // painted nothing, where the surface leaves that to such calls (a picture
+  // of lines keeps them).
+  virtual bool FillCells(const TRuns& /*columns*/, const TRuns& /*rows*/) { return false; }
 
   // How many device pixels a pixel has across on this surface (a screen's
   // or picture's ratio), at which lines can be placed: 1 for most.

@@ -29,8 +29,8 @@ std::vector<int> GridPixels(const TGraph& g, Real48 origin, Real48 step, Real48 
 
 // The pixels from p - reach to p + reach of every p of `centres`
 // (increasing), as runs [first, last] where they touch or overlap.
-std::vector<std::pair<int, int>> Runs(const std::vector<int>& centres, int reach) {
-  std::vector<std::pair<int, int>> runs;
+TRuns Runs(const std::vector<int>& centres, int reach) {
+  TRuns runs;
   for (int p : centres) {
     if (!runs.empty() && p - reach <= runs.back().second + 1) {
       runs.back().second = p + reach;
@@ -45,6 +45,16 @@ std::vector<std::pair<int, int>> Runs(const std::vector<int>& centres, int reach
 void Across(TCanvas& canvas, int x1, int x2, int y) {
   canvas.MoveTo(x1, y);
   canvas.LineTo(x2 + 1, y);
+}
+
+// The pixels that a dotted line from `from` to `to` (excluded) along a row
+// or a column paints, increasing, each a run.
+TRuns DottedPixels(int from, int to) {
+  TRuns dots;
+  const int way = to > from ? 1 : -1;
+  for (int p = from; (p - to) * way < 0; p += 2 * way) dots.push_back({p, p});
+  if (way < 0) std::reverse(dots.begin(), dots.end());
+  return dots;
 }
 
 // The first line of a line grid: the multiple of the step next to lo,
@@ -88,11 +98,14 @@ void TGraph::DrawDotGrid(int16_t color, TCanvas& canvas) {
   const std::vector<int> columns =
       GridPixels(*this, AxisPosition(Xmin, Xmax), Xgrad, Xmin, Xmax, Width, ColumnOf(*this));
   const std::vector<int> rows = GridPixels(*this, AxisPosition(Ymin, Ymax), Ygrad, Ymin, Ymax, Height, RowOf(*this));
-  for (auto [top, bottom] : Runs(rows, 0)) {
-    for (auto [left, right] : Runs(columns, 1)) Block(canvas, pen, back, left, top, right, bottom);
+  const TRuns strokes_across = Runs(columns, 1), rows_of_marks = Runs(rows, 0);
+  const TRuns columns_of_marks = Runs(columns, 0), strokes_down = Runs(rows, 1);
+  if (canvas.FillCells(strokes_across, rows_of_marks) && canvas.FillCells(columns_of_marks, strokes_down)) return;
+  for (auto [top, bottom] : rows_of_marks) {
+    for (auto [left, right] : strokes_across) Block(canvas, pen, back, left, top, right, bottom);
   }
-  for (auto [left, right] : Runs(columns, 0)) {
-    for (auto [top, bottom] : Runs(rows, 1)) Block(canvas, pen, back, left, top, right, bottom);
+  for (auto [left, right] : columns_of_marks) {
+    for (auto [top, bottom] : strokes_down) Block(canvas, pen, back, left, top, right, bottom);
   }
 }
 
@@ -108,9 +121,10 @@ void TGraph::DrawLineGrid(int16_t color, TCanvas& canvas) {
     });
   };
   // Dotted lines down in neighbouring columns paint every other row of a
-  // block: where the block is as wide as those rows are many, drawn as those
-  // rows, across, one row of the image's memory after the other (a line down
-  // crosses them all), in fewer calls (an SVG's elements).
+  // block: a surface that fills cells paints those rows' cells along its
+  // memory; on others, where the block is as wide as those rows are many,
+  // they are drawn as those rows, across (a line down crosses them all), in
+  // fewer calls (an SVG's elements).
   std::vector<int> columns;
   std::vector<Real48> xs;
   lines(Xmin, Xmax, Xgrad, Width, ColumnOf(*this), [&](Real48 x, int px) {
@@ -118,20 +132,23 @@ void TGraph::DrawLineGrid(int16_t color, TCanvas& canvas) {
     xs.push_back(x);
   });
   const int bottom = PixelY(*this, Ymin), top = PixelY(*this, Ymax), up = bottom > top ? -1 : 1;
-  size_t line = 0;
-  const int painted = (std::abs(bottom - top) + 1) / 2;
-  for (auto [left, right] : Runs(columns, 0)) {
-    if (right - left + 1 < painted) {
-      for (size_t i = line; i < line + size_t(right - left + 1); ++i) {
-        DrawTo(canvas, xs[i], Ymin, dmMove);
-        DrawTo(canvas, xs[i], Ymax, dmDotted);
+  const TRuns dots = DottedPixels(bottom, top);
+  canvas.SetPenColor(CurvePenColor(*this));
+  const TRuns column_runs = Runs(columns, 0);
+  if (!canvas.FillCells(column_runs, dots)) {
+    size_t line = 0;
+    for (auto [left, right] : column_runs) {
+      if (right - left + 1 < int(dots.size())) {
+        for (size_t i = line; i < line + size_t(right - left + 1); ++i) {
+          DrawTo(canvas, xs[i], Ymin, dmMove);
+          DrawTo(canvas, xs[i], Ymax, dmDotted);
+        }
+      } else {
+        canvas.SetPenStyle(psSolid);
+        for (int y = bottom; (y - top) * up < 0; y += 2 * up) Across(canvas, left, right, y);
       }
-    } else {
-      canvas.SetPenColor(CurvePenColor(*this));
-      canvas.SetPenStyle(psSolid);
-      for (int y = bottom; (y - top) * up < 0; y += 2 * up) Across(canvas, left, right, y);
+      line += size_t(right - left + 1);
     }
-    line += size_t(right - left + 1);
   }
   lines(Ymin, Ymax, Ygrad, Height, RowOf(*this), [&](Real48 y, int) {
     DrawTo(canvas, Xmin, y, dmMove);

@@ -94,16 +94,41 @@ const std::optional<TLabelAdvances>& SharedPlainAdvances(const std::string& name
 
 }  // namespace
 
-graph::TTextSize TCanvasFontCache::Extent(const std::string& name, int points, const std::string& text) {
-  const QFontMetrics& metrics = Metrics(name, points);
+const TLabelAdvances* TCanvasFontCache::LabelAdvances(const std::string& name, int points) {
+  Metrics(name, points);
   if (!Advances) Advances = &SharedPlainAdvances(name, points, CurrentFont);
-  const bool label = !text.empty() && text.find_first_not_of(kLabelCharacters) == std::string::npos;
-  if (label && Advances->has_value()) {
+  return Advances->has_value() ? &**Advances : nullptr;
+}
+
+namespace {
+
+bool IsLabel(const std::string& text) {
+  return !text.empty() && text.find_first_not_of(kLabelCharacters) == std::string::npos;
+}
+
+// A width of 1/64 pixels rounded as QFixed rounds it, halves up.
+int Rounded(double width) { return int(std::floor(width + 0.5)); }
+
+}  // namespace
+
+graph::TTextSize TCanvasFontCache::Extent(const std::string& name, int points, const std::string& text) {
+  const TLabelAdvances* advances = LabelAdvances(name, points);
+  const QFontMetrics& metrics = *FontMetrics;
+  if (advances && IsLabel(text)) {
     double width = 0;
-    for (char c : text) width += (**Advances)[uint8_t(c)];
-    return {int(std::floor(width + 0.5)), metrics.height()};  // QFixed's rounding, halves up
+    for (char c : text) width += (*advances)[uint8_t(c)];
+    return {Rounded(width), metrics.height()};
   }
   return {metrics.horizontalAdvance(FromCp1252(text)), metrics.height()};
+}
+
+int TCanvasFontCache::LeastWidth(const std::string& name, int points, const std::string& pattern) {
+  const TLabelAdvances* advances = LabelAdvances(name, points);
+  if (!advances || !IsLabel(pattern)) return 0;
+  const double digit = *std::min_element(advances->begin() + '0', advances->begin() + '9' + 1);
+  double width = 0;
+  for (char c : pattern) width += c == '0' ? digit : (*advances)[uint8_t(c)];
+  return Rounded(width);  // rounding keeps the order of widths
 }
 
 void TPainterCanvas::TextOut(int x, int y, const std::string& text) {

@@ -34,6 +34,8 @@ class TCanvasFontCache {
   const QFont& Font() const { return CurrentFont; }
   // The box that TextOut fills for text (Windows-1252).
   graph::TTextSize Extent(const std::string& name, int points, const std::string& text);
+  // graph::TCanvas::LeastTextWidth in that font.
+  int LeastWidth(const std::string& name, int points, const std::string& pattern);
 
  private:
   std::string Name;
@@ -43,6 +45,8 @@ class TCanvasFontCache {
   // The font's label advances, when they give its labels' widths (none yet
   // looked up: null).
   const std::optional<std::array<double, 256>>* Advances = nullptr;
+  // Looks Advances up; the label advances, or null when they do not give widths.
+  const std::array<double, 256>* LabelAdvances(const std::string& name, int points);
 };
 
 class TPainterCanvas : public graph::TCanvas {
@@ -59,6 +63,7 @@ class TPainterCanvas : public graph::TCanvas {
   graph::TTextSize TextExtent(const std::string& text) override {
     return Fonts.Extent(FontName, FontSize, text);
   }
+  int LeastTextWidth(const std::string& pattern) override { return Fonts.LeastWidth(FontName, FontSize, pattern); }
 
   void SetPenColor(graph::TColor color) override { PenColor = color; }
   void SetPenStyle(graph::TPenStyle style) override { PenStyle = style; }

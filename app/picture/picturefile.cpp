@@ -14,6 +14,7 @@
 #include <deque>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas.h"
@@ -43,8 +44,10 @@ QSize GraphSize(const TCurveDocument& doc) { return QSize(doc.Graph->Width, doc.
 // can be left out.
 class TRecordingCanvas : public graph::TCanvas {
  public:
-  // For a picture of `scale` device pixels a pixel.
-  explicit TRecordingCanvas(int scale) : Scale(scale) {}
+  // For a picture of `scale` device pixels a pixel. With `cells`, filled
+  // cells are kept as such, for bands of TQtCanvas, which fills them; else
+  // they are left to lines and rectangles, as a vector engine draws them.
+  TRecordingCanvas(int scale, bool cells) : Scale(scale), Cells(cells) {}
 
   int Fineness() const override { return Scale; }
   void SetFine(bool fine) override { Add(kFine, fine); }
@@ -66,6 +69,14 @@ class TRecordingCanvas : public graph::TCanvas {
     Add(kTextOut, x, y, int(Texts.size()) - 1);
   }
   graph::TTextSize TextExtent(const std::string& text) override { return Fonts.Extent(FontName, FontPoints, text); }
+  int LeastTextWidth(const std::string& pattern) override { return Fonts.LeastWidth(FontName, FontPoints, pattern); }
+  bool FillCells(const graph::TRuns& columns, const graph::TRuns& rows) override {
+    if (!Cells || PenWidth > 1) return false;  // as TQtCanvas
+    Use(PenColor);
+    CellRuns.push_back({columns, rows});
+    Add(kCells, int(CellRuns.size()) - 1);
+    return true;
+  }
   // A setting that does not change is not kept: a curve sets its pen at
   // each segment.
   void SetPenColor(graph::TColor color) override { Set(kPenColor, PenColor, color); }
@@ -105,6 +116,7 @@ class TRecordingCanvas : public graph::TCanvas {
             canvas.TextOut(c.A, c.B, Texts[size_t(c.C)]);
           }
           break;
+        case kCells: ReplayCells(canvas, CellRuns[size_t(c.A)], top, bottom); break;
         case kPenColor: canvas.SetPenColor(c.Color); break;
         case kPenStyle: canvas.SetPenStyle(graph::TPenStyle(c.A)); break;
         case kPenWidth: canvas.SetPenWidth(c.A); break;
@@ -120,6 +132,15 @@ class TRecordingCanvas : public graph::TCanvas {
     }
   }
 
+  // The cells on rows top..bottom.
+  static void ReplayCells(graph::TCanvas& canvas, const std::pair<graph::TRuns, graph::TRuns>& cells, int top,
+                          int bottom) {
+    const graph::TRuns& rows = cells.second;
+    auto first = std::partition_point(rows.begin(), rows.end(), [top](auto run) { return run.second < top; });
+    auto end = std::partition_point(first, rows.end(), [bottom](auto run) { return run.first <= bottom; });
+    if (first != end) canvas.FillCells(cells.first, graph::TRuns(first, end));
+  }
+
   // How many calls are kept.
   std::size_t Size() const { return Calls.size(); }
 
@@ -128,8 +149,8 @@ class TRecordingCanvas : public graph::TCanvas {
 
  private:
   enum TKind : uint8_t {
-    kLine, kRectangle, kTextOut, kPenColor, kPenStyle, kPenWidth, kBrushColor, kFontName, kFontSize, kFontColor,
-    kFine,
+    kLine, kRectangle, kTextOut, kCells, kPenColor, kPenStyle, kPenWidth, kBrushColor, kFontName, kFontSize,
+    kFontColor, kFine,
   };
   struct TCall {
     TKind Kind;
@@ -157,6 +178,7 @@ class TRecordingCanvas : public graph::TCanvas {
 
   std::deque<TCall> Calls;  // grown without copies
   std::vector<std::string> Texts;
+  std::vector<std::pair<graph::TRuns, graph::TRuns>> CellRuns;  // columns, rows
   std::vector<graph::TColor> Used;
   QPoint Pen;
   // The canvas's first settings (TQtCanvas's).
@@ -166,6 +188,7 @@ class TRecordingCanvas : public graph::TCanvas {
   int FontPoints = 8;
   TCanvasFontCache Fonts;
   int Scale;
+  bool Cells;
 };
 
 // Each band of a PNG picture holds about this many bytes.
@@ -174,7 +197,7 @@ constexpr qsizetype kBandBytes = qsizetype(256) << 10;
 // The picture is drawn and encoded a band of scanlines at a time, a byte a
 // pixel: the whole never needs memory of its own.
 QByteArray PngBytes(TCurveDocument& doc, int scale, bool mono) {
-  TRecordingCanvas recording(scale);
+  TRecordingCanvas recording(scale, true);
   DrawDocument(doc, recording, mono);
   const QSize size = GraphSize(doc);
   const qsizetype line = qsizetype(size.width()) * scale * scale;
@@ -213,7 +236,7 @@ constexpr TVectorNeed kPdfNeed{std::size_t(66) << 20, 160};
 
 // Whether memory is left for drawing doc through a vector engine.
 bool HasRoomToDraw(TCurveDocument& doc, bool mono, const TVectorNeed& need) {
-  TRecordingCanvas recording(1);  // as the vector engine draws it
+  TRecordingCanvas recording(1, false);  // as the vector engine draws it
   DrawDocument(doc, recording, mono);
   return HasRoom(need.Fixed + need.PerCall * recording.Size());
 }

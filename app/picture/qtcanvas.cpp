@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "graph.h"
 #include "picture/largememory.h"
@@ -14,6 +15,17 @@ constexpr int kMaxRatio = 4;
 
 // a div b rounded down, b > 0.
 int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The runs in device pixels, cut to 0..size-1 (those left empty dropped).
+graph::TRuns OnDevice(const graph::TRuns& runs, int origin, int ratio, int size) {
+  graph::TRuns device;
+  device.reserve(runs.size());
+  for (auto [first, last] : runs) {
+    const int from = std::max((first - origin) * ratio, 0), to = std::min((last + 1 - origin) * ratio, size) - 1;
+    if (from <= to) device.push_back({from, to});
+  }
+  return device;
+}
 
 }  // namespace
 
@@ -173,5 +185,26 @@ void TQtCanvas::FillDevice(const QRect& area, Pixel pixel) {
   const QRect inside = area.intersected(Image.rect());
   for (int y = inside.top(); y <= inside.bottom(); ++y) {
     std::fill_n(reinterpret_cast<Pixel*>(Bits + y * LineBytes) + inside.left(), inside.width(), pixel);
+  }
+}
+
+bool TQtCanvas::FillCells(const graph::TRuns& columns, const graph::TRuns& rows) {
+  if (PenWidth > 1) return false;
+  if (Numbered) {
+    FillDeviceCells<uint8_t>(columns, rows, uint8_t(PixelOf(PenColor)));
+  } else {
+    FillDeviceCells<uint32_t>(columns, rows, PixelOf(PenColor));
+  }
+  return true;
+}
+
+template <typename Pixel>
+void TQtCanvas::FillDeviceCells(const graph::TRuns& columns, const graph::TRuns& rows, Pixel pixel) {
+  const graph::TRuns across = OnDevice(columns, Origin.x(), Ratio, Image.width());
+  for (auto [top, bottom] : OnDevice(rows, Origin.y(), Ratio, Image.height())) {
+    for (int y = top; y <= bottom; ++y) {
+      Pixel* const line = reinterpret_cast<Pixel*>(Bits + y * LineBytes);
+      for (auto [left, right] : across) std::fill(line + left, line + right + 1, pixel);
+    }
   }
 }

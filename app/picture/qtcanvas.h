@@ -45,6 +45,9 @@ class TQtCanvas : private qtcanvas_detail::TImagePainter, public TPainterCanvas 
  public:
   int Fineness() const override { return Ratio; }
   void SetFine(bool fine) override { Fine = fine && Ratio > 1; }
+  // Row by row along the image's memory: a dense dot grid's millions of
+  // marks at a few pixels apart, or dotted lines down in many columns.
+  bool FillCells(const graph::TRuns& columns, const graph::TRuns& rows) override;
 
   // Draws on `image`, of Format_RGB32 or a numbered picture, which must
   // outlive the canvas; the drawing is complete in the image once the
@@ -67,6 +70,8 @@ class TQtCanvas : private qtcanvas_detail::TImagePainter, public TPainterCanvas 
   void DrawRow(Pixel* bits, int64_t top, int64_t base, int64_t first, int64_t last, int major_step, Pixel pixel);
   template <typename Pixel>
   void FillDevice(const QRect& area, Pixel pixel);
+  template <typename Pixel>
+  void FillDeviceCells(const graph::TRuns& columns, const graph::TRuns& rows, Pixel pixel);
   // What a pixel of `color` holds in the image.
   uint32_t PixelOf(graph::TColor color) const;
 

@@ -104,6 +104,38 @@ TEST_F(PictureFileTest, BandsJoinWithoutASeam) {
   }
 }
 
+// A canvas that leaves filled cells to lines and rectangles, as a picture of
+// lines does.
+class TLinesCanvas : public TQtCanvas {
+ public:
+  using TQtCanvas::TQtCanvas;
+  bool FillCells(const graph::TRuns&, const graph::TRuns&) override { return false; }
+};
+
+// Dense grids fill their cells on an image: the pixels that their lines and
+// rectangles paint, in the window at each ratio and in a PNG file's bands.
+TEST_F(PictureFileTest, DenseGridsFillWhatTheirLinesPaint) {
+  doc.Graph->Resize(2000, 300);
+  for (int16_t grid : {graph::goDotGrid, graph::goLineGrid}) {
+    for (double step : {0.01, 0.002, 0.05, 0.5}) {
+      doc.Graph->Options = int16_t(graph::goAxes | grid);
+      doc.Graph->Xgrad = doc.Graph->Ygrad = arith::NarrowOrZero(step);
+      for (int ratio : {1, 2}) {
+        QImage lines(QSize(doc.Graph->Width, doc.Graph->Height) * ratio, QImage::Format_RGB32);
+        lines.setDevicePixelRatio(ratio);
+        {
+          TLinesCanvas canvas(lines);
+          doc.Draw(canvas);
+        }
+        lines.setDevicePixelRatio(1);
+        EXPECT_EQ(Window(ratio), lines) << grid << " " << step << " ratio " << ratio;
+      }
+      const QImage png = QImage::fromData(Saved("d.png", TPictureKind::Png), "PNG");
+      EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), Window(1)) << grid << " " << step;
+    }
+  }
+}
+
 TEST_F(PictureFileTest, MonoPngIsTheClipboardsPicture) {
   const QImage png = QImage::fromData(Saved("m.png", TPictureKind::Png, 1, true), "PNG");
   EXPECT_EQ(png.depth(), 1);

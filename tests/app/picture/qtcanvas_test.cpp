@@ -382,8 +382,9 @@ TEST(QtCanvasRatioTest, TextIsRenderedAtTheDeviceResolution) {
 }
 
 // Labels are measured from their characters' advances where the font allows
-// it: the widths must be those that shaping the whole text gives.
-TEST(QtCanvasTest, LabelWidthsAreTheShapedTextsWidths) {
+// it: the widths must be those that shaping the whole text gives, and the
+// least width of their pattern no more.
+TEST(QtCanvasTest, LabelWidthsAreTheShapedTextsWidthsAndTheirLeastNoMore) {
   const char* const texts[] = {"+1",         "-1",        "+0.001",    "-0.009",     "+12345678.", "-7.1234567",
                                "+0.5",       "0",         "-1E-30",    "+1.0000000", "11111",      "-.-.-",
                                "+8.000",     "ab1",       "-0.0010000"};
@@ -392,11 +393,18 @@ TEST(QtCanvasTest, LabelWidthsAreTheShapedTextsWidths) {
       TCanvasFontCache fonts;
       for (const char* text : texts) {
         const QFontMetrics shaped(CanvasFont(name, points));
-        EXPECT_EQ(fonts.Extent(name, points, text).Width, shaped.horizontalAdvance(QString::fromLatin1(text)))
-            << name << " " << points << " " << text;
+        const int width = shaped.horizontalAdvance(QString::fromLatin1(text));
+        EXPECT_EQ(fonts.Extent(name, points, text).Width, width) << name << " " << points << " " << text;
+        // Any digit in place of each '0' of a pattern is at least as wide.
+        std::string pattern = text;
+        for (char& c : pattern) c = c >= '0' && c <= '9' ? '0' : c;
+        EXPECT_LE(fonts.LeastWidth(name, points, pattern), width) << name << " " << points << " " << text;
       }
     }
   }
+  // Liberation Sans shapes its label characters as their advances.
+  TCanvasFontCache fonts;
+  EXPECT_EQ(fonts.LeastWidth("Arial", 8, "-0.000"), fonts.Extent("Arial", 8, "-0.000").Width);
 }
 
 }  // namespace ratio
