@@ -1,7 +1,6 @@
 // kwo --analyse: a document's study as tab-separated lines.
 #include "program/analyse.h"
 
-
 #include "document/curvedocument.h"
 #include "document/curvestudy.h"
 #include "document/document.h"

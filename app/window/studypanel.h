@@ -23,7 +23,6 @@ class QMenu;
 class QPlainTextEdit;
 class TFormKwo;
 
-
 class TStudyPanel : public QObject {
   Q_OBJECT
 
@@ -67,7 +66,7 @@ class TStudyPanel : public QObject {
   QList<int> DefinedCurves() const;
   bool At(int curve, arith::Real48 x, arith::Real48& y) const;
   study::TSampled Sampled(int curve, arith::Real48 from, arith::Real48 to) const;
-  // The default curve of a command, and the view's ends.
+  // The curve a command proposes: the traced one, else the first defined.
   int ChosenCurve() const;
   void AddResult(int curve, int second, const study::TResult& r);
   void AddLine(const QString& line);
