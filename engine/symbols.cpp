@@ -202,15 +202,15 @@ struct TStandardNames {
 
 }  // namespace
 
-// Each new table is a copy of the standard one, which takes the names as
-// they are: every CREATEFORMULE and every CALC makes one, and folding and
-// checking the names again was a sixth of a short formula's whole run.
 bool HasRoom(size_t bytes) noexcept {
   void* room = std::malloc(bytes);
   std::free(room);
   return room != nullptr;
 }
 
+// Each new table is a copy of the standard one, which takes the names as
+// they are: every CREATEFORMULE and every CALC makes one, and folding and
+// checking the names again was a sixth of a short formula's whole run.
 std::unique_ptr<TSymbolTable> NewStandardTable() {
   // Sixteen times what a copy of the standard table takes (some 3 KB).
   if (!HasRoom(size_t(48) << 10)) return nullptr;

@@ -144,13 +144,13 @@ class TSymbolTable {
   TSymbolStore Entries;
 };
 
-// A table holding PI and the built-in functions, or null when memory runs out.
 // Whether `bytes` can be had now, tried with malloc and given back: at the
 // tightest memory limits the runtime has no reserve left to throw
 // std::bad_alloc with, and a throw would end the process, so a call that
 // allocates as it goes asks first for more than it takes.
 bool HasRoom(size_t bytes) noexcept;
 
+// A table holding PI and the built-in functions, or null when memory runs out.
 std::unique_ptr<TSymbolTable> NewStandardTable();
 
 // Capitals for 'a'..'z' and for the French accented lower-case letters
