@@ -10,7 +10,8 @@
 // zero. (Doubles must be IEEE doubles rounded once: on i386 the build takes
 // SSE2 for them, as x87 registers would round twice.) The two agree unless s
 // lies exactly halfway between two Real48 values, where x may be on the tie
-// or a little below it and s cannot tell which. Callers hand such an s (IsReal48Tie) to the extended computation.
+// or a little below it and s cannot tell which. Callers hand such an s
+// (IsReal48Tie) to the extended computation.
 #ifndef KWO_ENGINE_ARITH_NARROW_FAST_H_
 #define KWO_ENGINE_ARITH_NARROW_FAST_H_
 
