@@ -7,8 +7,6 @@
 // This program holds the command line and the pictures; the window is in a
 // library of its own (windowmain.h), loaded when a window is made.
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <dlfcn.h>
 #include <signal.h>
@@ -16,8 +14,10 @@
 
 #include <new>
 
-#include "program/analyse.h"
+#include "document/filename.h"
+#include "document/filereplace.h"
 #include "picture/largememory.h"
+#include "program/analyse.h"
 #include "program/export.h"
 #include "program/version.h"
 #include "window/windowmain.h"
@@ -36,16 +36,18 @@ int Export(char** argv, const TStartOptions& options) {
 }
 
 // The window's library lies at KWO_WINDOW_LIBRARY from the program's folder,
-// in the build tree as once installed.
+// in the build tree as once installed. The folder's name is kept as the
+// system's bytes (filename.h): Qt's own conversions would name another
+// folder when it is not UTF-8.
 int RunWindow(int& argc, char** argv, const TStartOptions& options) {
   if (!options.ExportFile.isEmpty() && !HasRoomToStartExport(true)) return 1;
-  const QDir folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).dir();
-  const QString path = QDir::cleanPath(folder.filePath(QStringLiteral(KWO_WINDOW_LIBRARY)));
-  void* library = dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
+  const QString program = FinalPath(QStringLiteral("/proc/self/exe"));
+  const QString path = QDir::cleanPath(program.left(program.lastIndexOf('/') + 1) + KWO_WINDOW_LIBRARY);
+  void* library = dlopen(FileNameBytes(path).constData(), RTLD_LAZY | RTLD_LOCAL);
   const auto window_main =
       library ? reinterpret_cast<decltype(&KwoWindowMain)>(dlsym(library, "KwoWindowMain")) : nullptr;
   if (window_main == nullptr) {
-    PrintError(QString::fromUtf8("impossible de charger la fenêtre : %1.").arg(QString::fromLocal8Bit(dlerror())));
+    PrintError(QString::fromUtf8("impossible de charger la fenêtre : %1.").arg(FileNameFromBytes(dlerror())));
     return 1;
   }
   return window_main(argc, argv, options);

@@ -200,12 +200,17 @@ class ExportTest : public FormTest {
     });
   }
 
+  // The test's environment without any display.
+  static QProcessEnvironment NoDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(name);
+    return environment;
+  }
+
   // `prepare` runs in the child before the program starts.
   Run Kwo(const QStringList& arguments, const std::function<void()>& prepare) {
     QProcess kwo;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(name);
-    kwo.setProcessEnvironment(environment);
+    kwo.setProcessEnvironment(NoDisplay());
     kwo.setChildProcessModifier(prepare);
     kwo.start(QStringLiteral(KWO_BINARY), arguments);
     EXPECT_TRUE(kwo.waitForFinished(60000));
@@ -449,6 +454,24 @@ TEST_F(ExportTest, Latin1NamesAreUsedAsTheyAre) {
                                               "fichier ou dossier introuvable.")));
   EXPECT_EQ(Bytes(lossy), "other file");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QFileInfo(lossy).fileName()});
+}
+
+// The program copied, with its window's library at the same place from it,
+// into a folder whose name is not valid UTF-8: it loads that library (a
+// picture without --size is the window's) from the folder's very bytes.
+TEST_F(ExportTest, ProgramInALatin1FolderLoadsItsWindow) {
+  const QString binary = QStringLiteral(KWO_BINARY);
+  const QString window = QFileInfo(binary).dir().relativeFilePath(QStringLiteral(KWO_WINDOW_FILE));
+  QProcess shell;
+  shell.setProcessEnvironment(NoDisplay());
+  shell.setWorkingDirectory(dir.path());
+  shell.start("/bin/sh", {"-c", QStringLiteral(
+      "d=$(printf 'r\\351my/bin'); mkdir -p \"$d\" \"$d/$(dirname \"$2\")\" && cp \"$0\" \"$d/kwo\" && "
+      "cp \"$1\" \"$d/$2\" && \"$d/kwo\" --export-png picture.png && echo \"written $?\""),
+      binary, QStringLiteral(KWO_WINDOW_FILE), window});
+  ASSERT_TRUE(shell.waitForFinished(60000));
+  EXPECT_EQ(shell.readAllStandardOutput(), "written 0\n") << shell.readAllStandardError().toStdString();
+  EXPECT_FALSE(QImage(Output()).isNull());
 }
 
 // Exports over one picture killed (kill -9) at any moment, as a user's
