@@ -172,6 +172,10 @@ void TQtCanvas::DrawRow(Pixel* bits, int64_t top, int64_t base, int64_t first, i
       std::fill(line + from, line + from + (last - first + 1), pixel);
       continue;
     }
+    if (n == 1) {  // every other pixel, in a loop the compiler unrolls
+      for (int64_t j = first + first % 2; j <= last; j += 2) line[base + j * major_step] = pixel;
+      continue;
+    }
     // The even logical steps: blocks of n device steps, every other one.
     for (int64_t block = first / n + (first / n) % 2; block * n <= last; block += 2) {
       const int64_t end = std::min(last, block * n + n - 1);
