@@ -52,12 +52,8 @@ class TZeroSearch {
   // Where the curve stops being defined between samples d and u: a zero
   // there when it ends at exactly 0 (RAC(X) at 0).
   void DomainEdge(int d, int u) {
-    int64_t lo = O(d), hi = O(u);
+    int64_t lo = DefinedEnd(curve_, O(d), O(u));
     Real48 y;
-    while (lo - hi > 1 || hi - lo > 1) {
-      int64_t mid = lo + (hi - lo) / 2;
-      (curve_.At(mid, y) ? lo : hi) = mid;
-    }
     if (curve_.At(lo, y) && y.IsZero()) found_.Add(ExactZero(curve_, lo, O(d), &s_.Y[d], lo, nullptr));
   }
 
@@ -66,11 +62,7 @@ class TZeroSearch {
     DomainEdge(i, i + 1);
     int j = i + 1;
     while (j < n_ && !s_.Defined[j]) ++j;
-    if (j < n_ && Opposite(i, j)) {
-      TResult r = Between(TKind::kBreak, s_.X[i], s_.Y[i], s_.X[j], s_.Y[j]);
-      r.Unbounded = true;
-      found_.Add(r);
-    }
+    if (j < n_ && Opposite(i, j)) found_.Add(UndefinedBreak(curve_, O(i), O(i + 1), O(j)));
   }
 
   // A sample nearer 0 than both its neighbours of the same sign: the curve

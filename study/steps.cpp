@@ -86,6 +86,25 @@ int64_t FlatEnd(const TProbe& curve, int64_t from, int64_t to, Real48 value) {
   return from;
 }
 
+int64_t DefinedEnd(const TProbe& curve, int64_t from, int64_t to) {
+  Real48 y;
+  while (from - to > 1 || to - from > 1) {
+    int64_t mid = from + (to - from) / 2;
+    (curve.At(mid, y) ? from : to) = mid;
+  }
+  return from;
+}
+
+TResult UndefinedBreak(const TProbe& curve, int64_t d1, int64_t u, int64_t d2) {
+  int64_t lo = DefinedEnd(curve, d1, u), hi = DefinedEnd(curve, d2, u);
+  Real48 ylo, yhi;
+  curve.At(lo, ylo);
+  curve.At(hi, yhi);
+  TResult r = Between(TKind::kBreak, AtOrdinal(lo), ylo, AtOrdinal(hi), yhi);
+  r.Unbounded = true;
+  return r;
+}
+
 TSummit Summit(const TProbe& curve, int64_t a, int64_t b, int sense) {
   // Undefined counts are the worst of all.
   auto better = [&](int64_t n, Real48& y, Real48 y_than) {
@@ -156,11 +175,7 @@ TResult Crossing(const TProbe& curve, int64_t lo, Real48 ylo, int64_t hi, Real48
   while (hi - lo > 1) {
     int64_t mid = lo + (hi - lo) / 2;
     Real48 y;
-    if (!curve.At(mid, y)) {
-      TResult r = Between(TKind::kBreak, AtOrdinal(lo), ylo, AtOrdinal(hi), yhi);
-      r.Unbounded = true;
-      return r;
-    }
+    if (!curve.At(mid, y)) return UndefinedBreak(curve, lo, mid, hi);
     if (y.IsZero()) return ExactZero(curve, mid, lo, &ylo, hi, &yhi);
     if (SignOf(y) == SignOf(ylo))
       lo = mid, ylo = y;

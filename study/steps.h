@@ -56,6 +56,16 @@ class TProbe {
 // stretch.
 int64_t FlatEnd(const TProbe& curve, int64_t from, int64_t to, Real48 value);
 
+// The last count from `from` toward `to` (either side) at which the curve
+// is still defined, when it is at `from` and not at `to`. Bisects, so it
+// finds one edge where there are several.
+int64_t DefinedEnd(const TProbe& curve, int64_t from, int64_t to);
+
+// A break across counts d1 < d2 where the curve is defined, with an
+// undefined count u between them: X1..X2 narrowed to the defined numbers
+// around an undefined stretch.
+TResult UndefinedBreak(const TProbe& curve, int64_t d1, int64_t u, int64_t d2);
+
 // The summit of sense * curve (sense +1 for a maximum, -1 for a minimum)
 // between counts a < b: X no worse than its neighbours, at the middle of its
 // stretch of equal values, X1..X2.

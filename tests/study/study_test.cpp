@@ -136,6 +136,30 @@ TEST_P(StudyCases, FindsWhatIsKnownWithCertificates) {
   }
 }
 
+// Where the curve is undefined between two samples, or at one, its break is
+// enclosed by the defined numbers next to the undefined ones, not by the
+// samples a step away.
+TEST(Breaks, AcrossUndefinedNumbersEndAtTheirDefinedNeighbours) {
+  struct {
+    const char* Formula;
+    const char* From;
+    const char* To;
+  } cases[] = {{"1/(X-1/3)", "0", "1"}, {"1/X", "-8", "8"}, {"ABS(X-1/3)/(X-1/3)", "0", "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Formula);
+    TEngineCurve f(c.Formula);
+    std::vector<study::TResult> found =
+        study::Zeros(study::Sample(f.Curve(), Constant(c.From), Constant(c.To), kViewSamples)).Results;
+    ASSERT_EQ(found.size(), 1u);
+    const study::TResult& r = found[0];
+    EXPECT_EQ(r.Kind, TKind::kBreak);
+    Real48 y;
+    EXPECT_TRUE(f(r.X1, y) && f(r.X2, y));
+    EXPECT_FALSE(f(FromCount(CountOf(r.X1) + 1), y));
+    EXPECT_FALSE(f(FromCount(CountOf(r.X2) - 1), y));
+  }
+}
+
 const TKind Z = TKind::kZero, C = TKind::kContact, B = TKind::kBreak, Mn = TKind::kMinimum,
             Mx = TKind::kMaximum, P = TKind::kPlateau, I = TKind::kIntersection;
 
