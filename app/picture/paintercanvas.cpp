@@ -134,7 +134,7 @@ int TCanvasFontCache::LeastWidth(const std::string& name, int points, const std:
 void TPainterCanvas::TextOut(int x, int y, const std::string& text) {
   const QFontMetrics& metrics = Fonts.Metrics(FontName, FontSize);
   const QString shown = FromCp1252(text);
-  const QRect box(x, y, metrics.horizontalAdvance(shown), metrics.height());
+  const QRect box(x, y, Fonts.Extent(FontName, FontSize, text).Width, metrics.height());
   // Glyphs may reach a little past their advances.
   const int margin = metrics.height();
   if (!Visible(box.adjusted(-margin, -margin, margin, margin))) return;
