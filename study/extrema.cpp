@@ -9,9 +9,9 @@ namespace study {
 
 namespace {
 
-class TExtremumSearch {
+class TExtremumSearch : public TSampleSearch {
  public:
-  explicit TExtremumSearch(const TSampled& s) : s_(s), curve_(s.Curve), n_(static_cast<int>(s.X.size())) {}
+  using TSampleSearch::TSampleSearch;
 
   TFindings Run() {
     for (int i = 0; i < n_ && !found_.Full(); ++i) {
@@ -28,9 +28,6 @@ class TExtremumSearch {
   }
 
  private:
-  int64_t O(int i) const { return Ordinal(s_.X[i]); }
-  bool Usable(int i) const { return i >= 0 && i < n_ && s_.Defined[i]; }
-
   // Samples i..j (three or more) equal: one plateau, its ends refined to
   // the last equal numbers.
   void Plateau(int i, int j) {
@@ -64,11 +61,6 @@ class TExtremumSearch {
     arith::TakeCalcError();
     return false;
   }
-
-  const TSampled& s_;
-  TProbe curve_;
-  int n_;
-  TCollector found_;
 };
 
 }  // namespace

@@ -9,9 +9,9 @@ namespace study {
 namespace {
 
 // The search over one sampled curve.
-class TZeroSearch {
+class TZeroSearch : public TSampleSearch {
  public:
-  explicit TZeroSearch(const TSampled& s) : s_(s), curve_(s.Curve), n_(static_cast<int>(s.X.size())) {}
+  using TSampleSearch::TSampleSearch;
 
   TFindings Run() {
     for (int i = 0; i < n_ && !found_.Full(); ++i) {
@@ -32,8 +32,6 @@ class TZeroSearch {
   }
 
  private:
-  int64_t O(int i) const { return Ordinal(s_.X[i]); }
-  bool Usable(int i) const { return i >= 0 && i < n_ && s_.Defined[i]; }
   bool Opposite(int i, int j) const {
     int a = SignOf(s_.Y[i]), b = SignOf(s_.Y[j]);
     return a != 0 && b != 0 && a != b;
@@ -97,11 +95,6 @@ class TZeroSearch {
       return true;
     return v < arith::OpMul(std::min(ya.Abs(), yb.Abs()), tiny);
   }
-
-  const TSampled& s_;
-  TProbe curve_;
-  int n_;
-  TCollector found_;
 };
 
 }  // namespace

@@ -50,6 +50,22 @@ class TProbe {
   const TCurve& curve_;
 };
 
+// What a search over samples works on: the samples, the curve read at
+// counts, and the results so far.
+class TSampleSearch {
+ public:
+  explicit TSampleSearch(const TSampled& s) : s_(s), curve_(s.Curve), n_(static_cast<int>(s.X.size())) {}
+
+ protected:
+  int64_t O(int i) const { return Ordinal(s_.X[i]); }
+  bool Usable(int i) const { return i >= 0 && i < n_ && s_.Defined[i]; }
+
+  const TSampled& s_;
+  TProbe curve_;
+  int n_;
+  TCollector found_;
+};
+
 // The last count from `from` toward `to` (either side) at which the curve
 // still equals `value`, when it does at `from`; it is `to` when the curve
 // equals it there too. Bisects, so it assumes the equal values are one
