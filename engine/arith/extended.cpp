@@ -64,6 +64,14 @@ uint64_t RootOf(U128 m, U128* remainder) {
   return root;
 }
 
+// x in a step on an infinity or a NaN, or as the dividend of a zero
+// divisor, taken in double: a finite nonzero x counts there by its sign
+// alone, and as such it stays nonzero even beyond double's range.
+double StandIn(Extended x) {
+  if (!x.IsFinite() || x.IsZero()) return x.ToDouble();
+  return x.IsNegative() ? -1.0 : 1.0;
+}
+
 }  // namespace
 
 Extended::Extended(double x) {
@@ -136,7 +144,7 @@ double Extended::ToDouble() const {
 }
 
 Extended operator+(Extended a, Extended b) {
-  if (Extended::Special(a, b)) return a.ToDouble() + b.ToDouble();
+  if (Extended::Special(a, b)) return StandIn(a) + StandIn(b);
   if (b.IsZero()) return a.IsZero() ? Extended::FromParts(a.negative_ && b.negative_, 0, 0) : a;
   if (a.IsZero()) return b;
   if (a.exponent_ < b.exponent_ || (a.exponent_ == b.exponent_ && a.significand_ < b.significand_)) std::swap(a, b);
@@ -154,14 +162,14 @@ Extended operator+(Extended a, Extended b) {
 }
 
 Extended operator*(Extended a, Extended b) {
-  if (Extended::Special(a, b)) return a.ToDouble() * b.ToDouble();
+  if (Extended::Special(a, b)) return StandIn(a) * StandIn(b);
   U128 p = Product(a.significand_, b.significand_);
   return Extended::Rounded(a.negative_ != b.negative_, p.high, p.low, false, a.exponent_ + b.exponent_);
 }
 
 // The quotient's 66 leading bits by long division, the remainder as sticky.
 Extended operator/(Extended a, Extended b) {
-  if (Extended::Special(a, b) || b.IsZero()) return a.ToDouble() / b.ToDouble();
+  if (Extended::Special(a, b) || b.IsZero()) return StandIn(a) / StandIn(b);
   bool negative = a.negative_ != b.negative_;
   if (a.IsZero()) return Extended::FromParts(negative, 0, 0);
   uint64_t rest = a.significand_, divisor = b.significand_;
@@ -181,7 +189,7 @@ Extended operator/(Extended a, Extended b) {
 // 64-bit integer s with remainder r; it is never halfway between s and s + 1,
 // and is above it exactly when r > s.
 Extended Sqrt(Extended x) {
-  if (!x.IsFinite() || (x.negative_ && !x.IsZero())) return std::sqrt(x.ToDouble());
+  if (!x.IsFinite() || (x.negative_ && !x.IsZero())) return std::sqrt(StandIn(x));
   if (x.IsZero()) return x;
   int k = (x.exponent_ & 1) ? 63 : 64;
   U128 m = k == 63 ? U128{x.significand_ >> 1, x.significand_ << 63} : U128{x.significand_, 0};

@@ -9,7 +9,8 @@
 // anything a Real48 computation reaches, so no step underflows or overflows;
 // infinities and NaNs come only from doubles, and a step on one of them (or
 // a division by zero, or the root of a negative number) gives what the same
-// step in double gives.
+// step in double gives, a finite nonzero value there counting as a double of
+// its sign (also beyond double's range).
 #ifndef KWO_ENGINE_ARITH_EXTENDED_H_
 #define KWO_ENGINE_ARITH_EXTENDED_H_
 

@@ -97,6 +97,22 @@ TEST(ExtendedTest, SpecialValuesGoAsInDouble) {
   EXPECT_LT(Extended(1e300), inf);
 }
 
+// Finite values beyond double's range (far beyond any Real48) are still
+// finite and nonzero beside an infinity or a zero divisor.
+TEST(ExtendedTest, SpecialStepsOnValuesBeyondDoublesRange) {
+  constexpr uint64_t kTop = uint64_t{1} << 63;
+  const Extended inf = HUGE_VAL, huge = Extended::FromParts(false, kTop, 2000),
+                 tiny = Extended::FromParts(true, kTop, -2200);
+  EXPECT_EQ(huge - inf, -inf);
+  EXPECT_EQ(inf * tiny, -inf);
+  EXPECT_EQ(tiny / 0.0, -inf);
+  EXPECT_EQ(huge / inf, Extended(0.0));
+  EXPECT_FALSE((tiny / inf).IsNaN());
+  EXPECT_TRUE((tiny / inf).IsNegative());
+  EXPECT_TRUE(Sqrt(tiny).IsNaN());
+  EXPECT_TRUE((Extended(0.0) * inf).IsNaN());
+}
+
 TEST(ExtendedTest, ComparisonsAndConversionsAreExact) {
   std::mt19937_64 rng(3);
   for (int i = 0; i < 100000; ++i) {
