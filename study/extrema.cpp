@@ -34,8 +34,8 @@ class TExtremumSearch : public TSampleSearch {
     TResult r;
     r.Kind = TKind::kPlateau;
     r.Y = s_.Y[i];
-    r.X1 = Usable(i - 1) ? AtOrdinal(FlatEnd(curve_, O(i), O(i - 1), r.Y)) : s_.X[i];
-    r.X2 = Usable(j + 1) ? AtOrdinal(FlatEnd(curve_, O(j), O(j + 1), r.Y)) : s_.X[j];
+    r.X1 = i > 0 ? AtOrdinal(FlatEnd(curve_, O(i), O(i - 1), r.Y)) : s_.X[i];
+    r.X2 = j + 1 < n_ ? AtOrdinal(FlatEnd(curve_, O(j), O(j + 1), r.Y)) : s_.X[j];
     r.X = Middle(r.X1, r.X2);
     found_.Add(r);
   }

@@ -160,6 +160,22 @@ TEST(Breaks, AcrossUndefinedNumbersEndAtTheirDefinedNeighbours) {
   }
 }
 
+// A plateau that ends where the curve stops being defined ends at the last
+// defined number, not at the last sample before it: at 1920 columns a
+// sample is the undefined 1/3.
+TEST(Plateaus, EndWhereTheCurveStopsBeingDefined) {
+  TEngineCurve f("ABS(X-1/3)/(X-1/3)");
+  study::TSampled s = study::Sample(f.Curve(), Constant("0"), Constant("1"), study::kSamplesPerPixel * 1920);
+  ASSERT_FALSE(s.Defined[s.X.size() / 3]);
+  std::vector<study::TResult> found = study::Extrema(s).Results;
+  ASSERT_EQ(found.size(), 2u);
+  Real48 y;
+  EXPECT_EQ(found[0].X1, Constant("0"));
+  EXPECT_FALSE(f(FromCount(CountOf(found[0].X2) + 1), y)) << study::ShortestText(found[0].X2);
+  EXPECT_FALSE(f(FromCount(CountOf(found[1].X1) - 1), y)) << study::ShortestText(found[1].X1);
+  EXPECT_EQ(found[1].X2, Constant("1"));
+}
+
 const TKind Z = TKind::kZero, C = TKind::kContact, B = TKind::kBreak, Mn = TKind::kMinimum,
             Mx = TKind::kMaximum, P = TKind::kPlateau, I = TKind::kIntersection;
 
