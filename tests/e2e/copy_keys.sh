@@ -15,9 +15,7 @@ source "$(dirname "$0")/xwindow.sh" "$@" -- xdotool xclip identify
 # Y1 = 2X, x from 0 in steps of 1 (the x graduation).
 doc="$out/copy.kwo"
 printf '[kwo]\r\ny1=2*X\r\nxgrad=1\r\nygrad=1\r\n' >"$doc"
-"$kwo" "$doc" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+start_kwo "$doc"
 window "$main_title" >/dev/null
 
 printf '0\t0\t\r\n1\t2\t\r\n2\t4\t\r\n' >"$out/expected.txt"

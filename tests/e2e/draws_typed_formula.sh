@@ -13,9 +13,7 @@ source "$(dirname "$0")/xwindow.sh" "$@" -- xdotool import convert
 
 shot="$out/kwo-e2e.png"
 rm -f "$shot"
-"$kwo" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+start_kwo
 
 window "$main_title" >/dev/null
 xdotool key ctrl+d

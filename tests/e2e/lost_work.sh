@@ -29,9 +29,7 @@ shows() {
 
 doc="$out/ancien.kwo"
 printf '; mes courbes\r\n[kwo]\r\ny1=SIN(X)*4\r\ny3=X/2\r\nxmin=-8\r\nxmax=8\r\nymin=-8\r\nymax=8\r\nxgrad=2\r\nygrad=2\r\n' >"$doc"
-"$kwo" "$doc" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+start_kwo "$doc"
 main=$(window "ancien.kwo - KWO")
 eval "$(xdotool getwindowgeometry --shell "$main")"
 # The paint box fills the window below the menu bar: its height is that of

@@ -16,9 +16,7 @@ source "$(dirname "$0")/xwindow.sh" "$@" -- xdotool xclip import compare convert
 
 doc="$out/study.kwo"
 printf '[kwo]\r\ny1=X^2-2\r\ny2=SIN(X)\r\nxmin=-4\r\nxmax=4\r\nymin=-3\r\nymax=3\r\n' >"$doc"
-"$kwo" "$doc" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+start_kwo "$doc"
 id=$(window "$main_title")
 sleep 0.5
 import -window "$id" "$out/before.png"

@@ -65,9 +65,7 @@ expect_bounds() {
 doc="$out/view.kwo"
 printf '[kwo]\r\ny1=SIN(X)*4\r\ny2=X/2\r\nxmin=-8\r\nxmax=8\r\nymin=-8\r\nymax=8\r\nxgrad=2\r\nygrad=2\r\nlegende=1\r\n' >"$doc"
 
-"$kwo" "$doc" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+start_kwo "$doc"
 main=$(window "$main_title")
 eval "$(xdotool getwindowgeometry --shell "$main")"
 # The paint box fills the window under the menu bar: its size is the

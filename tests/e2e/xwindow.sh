@@ -46,6 +46,14 @@ unset e2e_args
 # unsaved changes (a pattern for window and visible).
 main_title='(.+ - )?KWO\*?'
 
+# Starts the program under test in the background with the arguments given;
+# $pid names it, and it is killed when the test ends.
+start_kwo() {
+  "$kwo" "$@" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+}
+
 # Ids of the visible windows titled exactly $1. A window that vanishes while
 # xdotool looks at it (a dialog building its parts) fails that one look only.
 visible() {

@@ -27,9 +27,7 @@ key() { tr -d '\r' <"$2" | sed -n "s/^$1=//p"; }
 doc="$out/start.kwo"
 printf '[kwo]\r\ny1=SIN(X)*4\r\ny2=X/2\r\nxmin=-8\r\nxmax=8\r\nymin=-8\r\nymax=8\r\nxgrad=2\r\nygrad=2\r\npoints=0\r\nquadrillage=1\r\ncouleurs=1\r\ntrait gras=0\r\n' >"$doc"
 
-"$kwo" "$doc" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+start_kwo "$doc"
 main=$(window "$main_title")
 
 echo "1. \"Exporter l'image...\": the file name typed into the dialog; the PNG as --export-png writes it."

@@ -41,9 +41,7 @@ screen_matches() {
 doc="$out/start.kwo"
 printf '[kwo]\r\ny1=X\375/4\r\ny2=SIN(X)\r\nxmin=-8\r\nxmax=8\r\nymin=-8\r\nymax=8\r\nxgrad=2\r\nygrad=2\r\npoints=0\r\nquadrillage=1\r\ncouleurs=1\r\ntrait gras=0\r\n' >"$doc"
 
-"$kwo" "$doc" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+start_kwo "$doc"
 main=$(window "$main_title")
 
 echo "1. The document is drawn: Y1 in dark blue, Y2 in dark red."
