@@ -177,6 +177,12 @@ QLineEdit* TConfigDial::NewField(const QString& name) {
   return field;
 }
 
+QCheckBox* TConfigDial::NewCheckBox(const QString& name, const QString& text) {
+  auto* box = new QCheckBox(text);
+  box->setObjectName(name);
+  return box;
+}
+
 QRadioButton* TConfigDial::NewRadio(const QString& name, const QString& text) {
   auto* button = new QRadioButton(text);
   button->setObjectName(name);
@@ -222,12 +228,9 @@ QWidget* TConfigDial::NewGraphiquesPage() {
 
   QGroupBox* trace = NewGroupBox(QStringLiteral("GroupBox6"), QStringLiteral("Tracé"));
   auto* options = new QVBoxLayout(trace);
-  options->addWidget(TraitGras = new QCheckBox(QStringLiteral(" Tracer en trait gras")));
-  options->addWidget(Couleurs = new QCheckBox(QStringLiteral(" Utiliser les couleurs")));
-  options->addWidget(Legende = new QCheckBox(QStringLiteral(" Légende")));
-  TraitGras->setObjectName(QStringLiteral("TraitGras"));
-  Couleurs->setObjectName(QStringLiteral("Couleurs"));
-  Legende->setObjectName(QStringLiteral("Legende"));
+  options->addWidget(TraitGras = NewCheckBox(QStringLiteral("TraitGras"), QStringLiteral(" Tracer en trait gras")));
+  options->addWidget(Couleurs = NewCheckBox(QStringLiteral("Couleurs"), QStringLiteral(" Utiliser les couleurs")));
+  options->addWidget(Legende = NewCheckBox(QStringLiteral("Legende"), QStringLiteral(" Légende")));
   Couleurs->setChecked(true);
 
   // One above the other, tightly: side by side the captions would not fit.

@@ -100,6 +100,7 @@ class TConfigDial : public QDialog {  // objectName "ConfigDial"
   QGroupBox* NewFieldBox(const QString& name, const QString& title,
                          std::initializer_list<TFieldSpec> fields);
   QLineEdit* NewField(const QString& name);
+  QCheckBox* NewCheckBox(const QString& name, const QString& text);
   QRadioButton* NewRadio(const QString& name, const QString& text);
   void TickOnly(QRadioButton* ticked);
   // Ticks exactly the buttons whose flag is set (possibly none).
