@@ -41,6 +41,21 @@ TRuns Runs(const std::vector<int>& centres, int reach) {
   return runs;
 }
 
+// The pixels of runs that none of `removed` holds (both increasing).
+TRuns Without(const TRuns& runs, const TRuns& removed) {
+  TRuns left;
+  auto cut = removed.begin();
+  for (auto [first, last] : runs) {
+    while (cut != removed.end() && cut->second < first) ++cut;
+    for (auto c = cut; c != removed.end() && c->first <= last; ++c) {
+      if (c->first > first) left.push_back({first, c->first - 1});
+      first = c->second + 1;
+    }
+    if (first <= last) left.push_back({first, last});
+  }
+  return left;
+}
+
 // From (x1, y) to (x2, y), both painted, with a one-pixel pen.
 void Across(TCanvas& canvas, int x1, int x2, int y) {
   canvas.MoveTo(x1, y);
@@ -100,7 +115,12 @@ void TGraph::DrawDotGrid(int16_t color, TCanvas& canvas) {
   const std::vector<int> rows = GridPixels(*this, AxisPosition(Ymin, Ymax), Ygrad, Ymin, Ymax, Height, RowOf(*this));
   const TRuns strokes_across = Runs(columns, 1), rows_of_marks = Runs(rows, 0);
   const TRuns columns_of_marks = Runs(columns, 0), strokes_down = Runs(rows, 1);
-  if (canvas.FillCells(strokes_across, rows_of_marks) && canvas.FillCells(columns_of_marks, strokes_down)) return;
+  // Cells: on the rows of marks, the strokes across already cover every
+  // column of marks, so the strokes down are filled off those rows only.
+  if (canvas.FillCells(strokes_across, rows_of_marks)) {
+    canvas.FillCells(columns_of_marks, Without(strokes_down, rows_of_marks));
+    return;
+  }
   for (auto [top, bottom] : rows_of_marks) {
     for (auto [left, right] : strokes_across) Block(canvas, pen, back, left, top, right, bottom);
   }
