@@ -48,6 +48,7 @@ void TPainterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 const QFontMetrics& TCanvasFontCache::Metrics(const std::string& name, int points) {
   if (!FontMetrics || Name != name || Points != points) {
     CurrentFont = CanvasFont(name, points);
+    ++FontsMade;
     FontMetrics = std::make_unique<QFontMetrics>(CurrentFont);
     Name = name;
     Points = points;
@@ -139,9 +140,24 @@ void TPainterCanvas::TextOut(int x, int y, const std::string& text) {
   const int margin = metrics.height();
   if (!Visible(box.adjusted(-margin, -margin, margin, margin))) return;
   Fill(box, BrushColor);
-  Painter.setFont(Fonts.Font());
-  Painter.setPen(PaintColor(FontColor));
+  UseTextFontAndPen();
   Painter.drawText(QPoint(x, y + metrics.ascent()), shown);
+}
+
+void TPainterCanvas::UseTextFontAndPen() {
+  if (FontOnPainter != Fonts.FontNumber()) {
+    Painter.setFont(Fonts.Font());
+    FontOnPainter = Fonts.FontNumber();
+  }
+  if (TextPenOnPainter != FontColor) {
+    Painter.setPen(PaintColor(FontColor));
+    TextPenOnPainter = FontColor;
+  }
+}
+
+void TPainterCanvas::UseLinePen() {
+  Painter.setPen(Pen());
+  TextPenOnPainter.reset();
 }
 
 QPen TPainterCanvas::Pen() const {
@@ -158,7 +174,7 @@ QPen TPainterCanvas::Pen() const {
 // Through the centres of the pixels, as a picture of pixels shows them.
 void TPainterCanvas::DrawLine(QPoint from, QPoint to) {
   const QPointF centre(0.5, 0.5);
-  Painter.setPen(Pen());
+  UseLinePen();
   Painter.drawLine(QPointF(from) + centre, QPointF(to) + centre);
 }
 

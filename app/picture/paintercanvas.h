@@ -32,6 +32,8 @@ class TCanvasFontCache {
  public:
   const QFontMetrics& Metrics(const std::string& name, int points);
   const QFont& Font() const { return CurrentFont; }
+  // Counts the fonts made: a new one has a new number.
+  int FontNumber() const { return FontsMade; }
   // The box that TextOut fills for text (Windows-1252).
   graph::TTextSize Extent(const std::string& name, int points, const std::string& text);
   // graph::TCanvas::LeastTextWidth in that font.
@@ -41,6 +43,7 @@ class TCanvasFontCache {
   std::string Name;
   int Points = 0;
   QFont CurrentFont;
+  int FontsMade = 0;
   std::unique_ptr<QFontMetrics> FontMetrics;
   // The font's label advances, when they give its labels' widths (none yet
   // looked up: null).
@@ -77,6 +80,8 @@ class TPainterCanvas : public graph::TCanvas {
   // The line from `from` to `to` (not the same point) with Pen().
   virtual void DrawLine(QPoint from, QPoint to);
   QPen Pen() const;
+  // Gives the painter Pen() for a line.
+  void UseLinePen();
   // Fills x1..x2-1, y1..y2-1 (in order) with `color`.
   virtual void Fill(const QRect& area, graph::TColor color);
   // The colour that the painter is given for `color`.
@@ -91,9 +96,16 @@ class TPainterCanvas : public graph::TCanvas {
   int PenWidth = 1;
 
  private:
+  // Gives the painter the font and the pen of text, where they are not its
+  // own already: setting them again made the painter look the font up again
+  // for each label of a dense graduation.
+  void UseTextFontAndPen();
+
   std::string FontName = "Arial";
   int FontSize = 8;
   TCanvasFontCache Fonts;
+  int FontOnPainter = -1;  // the FontNumber that the painter has, -1 none
+  std::optional<graph::TColor> TextPenOnPainter;
 };
 
 #endif  // KWO_APP_PICTURE_PAINTERCANVAS_H_

@@ -72,7 +72,7 @@ QColor TQtCanvas::PaintColor(graph::TColor color) const {
 void TQtCanvas::DrawLine(QPoint from, QPoint to) {
   const int scale = Fine ? 1 : Ratio;
   if (PenWidth > 1) {
-    Painter.setPen(Pen());
+    UseLinePen();
     if (Fine) {
       Painter.drawLine(QPointF(from) / Ratio, QPointF(to) / Ratio);
     } else {
