@@ -3,7 +3,8 @@
 // axes alone (their ticks and labels), with the dot grid and with the line
 // grid, drawn through the program's canvas into an image at 1920 x 1080 and
 // 8192 x 8192. Also the densest ordinary graduations, one pixel apart, which
-// draw as they always have.
+// draw as they always have. Their SVG files, and at 8192 x 8192 the PNG
+// files of the grids, written as the program exports them.
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
@@ -70,34 +71,44 @@ void DrawDocument(benchmark::State& state, TStyle style, TSize size, TSteps step
   }
 }
 
-// The SVG file of the same document, its size in bytes as the counter
+// The picture file of the same document, its size in bytes as the counter
 // "bytes:STYLE/STEP/SIZE" (a figure of the summary).
-void WriteSvg(benchmark::State& state, TStyle style, TSize size, TSteps steps, std::string key) {
+void WritePicture(benchmark::State& state, TStyle style, TSize size, TSteps steps, std::string key,
+                  TPictureKind kind) {
   TCurveDocument document(size.Width, size.Height);
   Prepare(document, style, size, steps);
   QTemporaryDir dir;
-  const QString file = dir.filePath("graph.svg");
+  const QString file = dir.filePath(kind == TPictureKind::Svg ? "graph.svg" : "graph.png");
   QString error;
   for (auto _ : state) {
-    if (!SavePicture(document, file, TPictureKind::Svg, 1, false, error)) state.SkipWithError(error.toStdString().c_str());
+    if (!SavePicture(document, file, kind, 1, false, error)) state.SkipWithError(error.toStdString().c_str());
   }
   state.counters["bytes:" + key] = double(QFileInfo(file).size());
+}
+
+// The files of kind, "GROUP/STYLE/STEP/SIZE", for the steps of 1 and the
+// dense ones.
+void RegisterFiles(const char* group, TPictureKind kind, std::initializer_list<TStyle> styles,
+                   std::initializer_list<TSize> sizes) {
+  for (const TStyle& style : styles) {
+    for (const TSize& size : sizes) {
+      for (TSteps steps : {kOne, kMilli1, kMilli2, kMilli5, kCenti1}) {
+        const std::string key = std::string(style.Name) + "/" + kStepNames[steps] + "/" +
+                                std::to_string(size.Width) + "x" + std::to_string(size.Height);
+        benchmark::internal::Benchmark* file = benchmark::RegisterBenchmark(
+            (std::string(group) + "/" + key).c_str(), WritePicture, style, size, steps, key, kind);
+        file->Unit(benchmark::kMillisecond);
+        if (kind == TPictureKind::Svg) file->Iterations(1);  // seconds each for the dense grids
+      }
+    }
+  }
 }
 
 }  // namespace
 
 void RegisterPathologicalBenchmarks() {
-  for (const TStyle& style : kStyles) {
-    for (const TSize& size : kSizes) {
-      for (TSteps steps : {kOne, kMilli1, kMilli2, kMilli5, kCenti1}) {
-        const std::string key = std::string(style.Name) + "/" + kStepNames[steps] + "/" +
-                                std::to_string(size.Width) + "x" + std::to_string(size.Height);
-        benchmark::RegisterBenchmark(("pathological_svg/" + key).c_str(), WriteSvg, style, size, steps, key)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
-      }
-    }
-  }
+  RegisterFiles("pathological_svg", TPictureKind::Svg, {kStyles[0], kStyles[1], kStyles[2]}, {kSizes[0], kSizes[1]});
+  RegisterFiles("pathological_png", TPictureKind::Png, {kStyles[1], kStyles[2]}, {kSizes[1]});
   for (const TStyle& style : kStyles) {
     for (const TSize& size : kSizes) {
       for (TSteps steps : {kTiny, kOne, kPixel, kMilli1, kMilli2, kMilli5, kCenti1}) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 
 #include "formulas.h"
@@ -136,8 +137,8 @@ void TSummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const auto& [counter, value] : run.counters) {
       size_t colon = counter.find(':');
       if (colon == std::string::npos) continue;
-      rounds = true;
       std::string kind = counter.substr(0, colon), rest = counter.substr(colon + 1);
+      rounds = rounds || kind == "ns" || kind == "ratio";
       if (kind == "ns") {
         nanoseconds_[group + "/" + rest] = value;
       } else if (kind == "ratio") {
@@ -184,7 +185,7 @@ class TResults {
   const std::map<std::string, double>& figures_;
 };
 
-constexpr size_t kLabel = 30, kWideLabel = 48;
+constexpr size_t kLabel = 30, kWideLabel = 52;
 
 // row(title, id) for each formula, the geometric mean, then (with_x) the
 // formula X, which is not in the mean.
@@ -306,24 +307,36 @@ std::optional<double> WorstPathological(const TResults& results) {
 }
 
 // The worst ratio of a grid of dense steps (0.001 to 0.01 over the -8..8
-// frame) to the same grid with steps of 1, over the grids and sizes of
-// pathological_bench: its drawing time, or its SVG's size.
-std::optional<double> WorstDense(const TResults& results, bool svg) {
+// frame) to the same grid with steps of 1, over the grids of
+// pathological_bench at the sizes given: of("STYLE/STEPS/SIZE") is the
+// figure compared (a time, a file's size).
+template <typename Of>
+std::optional<double> WorstDense(std::initializer_list<const char*> sizes, Of of) {
   std::optional<double> worst;
   for (const char* style : {"dots", "lines"}) {
-    for (const char* size : {"1920x1080", "8192x8192"}) {
+    for (const char* size : sizes) {
       for (const char* step : {"0.001", "0.002", "0.005", "0.01"}) {
-        auto of = [&](const char* steps) {
-          const std::string key = std::string(style) + "/" + steps + "/" + size;
-          return svg ? results.Figure("pathological_svg/bytes:" + key) : results.Ns("pathological/" + key);
-        };
-        std::optional<double> r = Ratio(of(step), of("one"));
+        auto key = [&](const char* steps) { return std::string(style) + "/" + steps + "/" + size; };
+        std::optional<double> r = Ratio(of(key(step)), of(key("one")));
         if (!r) return std::nullopt;
         worst = worst ? std::max(*worst, *r) : *r;
       }
     }
   }
   return worst;
+}
+
+std::optional<double> WorstDenseDrawing(const TResults& results) {
+  return WorstDense({"1920x1080", "8192x8192"}, [&](const std::string& key) { return results.Ns("pathological/" + key); });
+}
+
+std::optional<double> WorstDenseSvg(const TResults& results) {
+  return WorstDense({"1920x1080", "8192x8192"},
+                    [&](const std::string& key) { return results.Figure("pathological_svg/bytes:" + key); });
+}
+
+std::optional<double> WorstDensePng(const TResults& results) {
+  return WorstDense({"8192x8192"}, [&](const std::string& key) { return results.Ns("pathological_png/" + key); });
 }
 
 // The worst ratio of the reference frame with a dense grid (steps of 0.001
@@ -402,9 +415,11 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Verdict(Ratio(results.Ms("study/four_curves"), results.Ms("study/draw_curves")), 10.0) << '\n'
       << Pad("graduations of 1E-30 at most 3x those of 1", kWideLabel) << Verdict(WorstPathological(results), 3.0)
       << '\n'
-      << Pad("grids of 0.001 to 0.01 at most 3x those of 1", kWideLabel) << Verdict(WorstDense(results, false), 3.0)
+      << Pad("grids of 0.001 to 0.01 at most 3x those of 1", kWideLabel) << Verdict(WorstDenseDrawing(results), 3.0)
       << '\n'
-      << Pad("their SVG at most 3x the size of those of 1", kWideLabel) << Verdict(WorstDense(results, true), 3.0)
+      << Pad("their SVG at most 3x the size of those of 1", kWideLabel) << Verdict(WorstDenseSvg(results), 3.0)
+      << '\n'
+      << Pad("PNG export 8192x8192, dense grid / grid of 1 <= 3", kWideLabel) << Verdict(WorstDensePng(results), 3.0)
       << '\n'
       << Pad("window frame, dense grid / grid of 1 <= 3", kWideLabel) << Verdict(WorstDenseFrame(results), 3.0)
       << '\n';

@@ -14,8 +14,10 @@
 namespace bench {
 
 // The console report as usual (without the rounds' many counters), and each
-// result kept by name: for a rounds benchmark "<group>/<key>" per counter
-// (rounds.h), for any other nanoseconds per iteration under its own name.
+// result kept by name: for a rounds benchmark (counters "ns:" and "ratio:")
+// "<group>/<key>" per counter (rounds.h), for any other nanoseconds per
+// iteration under its own name; other counters "KIND:NAME" as figures
+// "<group>/KIND:NAME".
 class TSummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
