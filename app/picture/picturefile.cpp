@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <new>
 #include <string>
@@ -194,6 +195,15 @@ class TRecordingCanvas : public graph::TCanvas {
 // Each band of a PNG picture holds about this many bytes.
 constexpr qsizetype kBandBytes = qsizetype(256) << 10;
 
+// The fewest rows up, 1 to `most`, from row y of band (a byte a pixel) to a
+// row of the same pixels; 0 when there is none.
+int EqualRowUp(const QImage& band, int y, int most) {
+  for (int up = 1; up <= most; ++up) {
+    if (std::memcmp(band.constScanLine(y), band.constScanLine(y - up), size_t(band.width())) == 0) return up;
+  }
+  return 0;
+}
+
 // The picture is drawn and encoded a band of scanlines at a time, a byte a
 // pixel: the whole never needs memory of its own.
 QByteArray PngBytes(TCurveDocument& doc, int scale, bool mono) {
@@ -218,7 +228,14 @@ QByteArray PngBytes(TCurveDocument& doc, int scale, bool mono) {
       recording.Replay(canvas, top, top + band_rows - 1);
     }
     const int rows = std::min(band_rows, size.height() - top) * scale;
-    for (int y = 0; y < rows; ++y) png.AddRow(band.constScanLine(y), number_of);
+    for (int y = 0; y < rows; ++y) {
+      const int up = EqualRowUp(band, y, std::min(y, png.RowsUp()));
+      if (up > 0) {
+        png.RepeatRow(up);
+      } else {
+        png.AddRow(band.constScanLine(y), number_of);
+      }
+    }
   }
   return png.Finish();
 }

@@ -55,26 +55,31 @@ int DepthFor(qsizetype colours) {
 // written into zeroed bytes a run of equal numbers at a time.
 class TPackedRow {
  public:
-  TPackedRow(uint8_t* bytes, int depth) : Bytes(bytes), Depth(depth), PerByte(8 / depth) {}
+  // (Shifts and masks: divisions by the pixels a byte were most of the
+  // packing of a dense grid, whose runs are short.)
+  TPackedRow(uint8_t* bytes, int depth)
+      : Bytes(bytes), Depth(depth), Shift(depth == 1 ? 3 : depth == 2 ? 2 : depth == 4 ? 1 : 0), Place(8 / depth - 1) {}
 
   // Pixels from..to-1 take number.
   void Put(int from, int to, uint8_t number) {
     int x = from;
-    for (; x < to && x % PerByte != 0; ++x) PutOne(x, number);
-    const int whole_end = to / PerByte * PerByte;
+    for (; x < to && (x & Place) != 0; ++x) PutOne(x, number);
+    const int whole_end = to & ~Place;
     if (x < whole_end) {
       // The number in every place of a byte: 0xFF, 0x55, 0x11 or 0x01 times it.
-      std::fill(Bytes + x / PerByte, Bytes + whole_end / PerByte, uint8_t(number * (0xFF / ((1 << Depth) - 1))));
+      std::fill(Bytes + (x >> Shift), Bytes + (whole_end >> Shift), uint8_t(number * (0xFF / ((1 << Depth) - 1))));
       x = whole_end;
     }
     for (; x < to; ++x) PutOne(x, number);
   }
 
  private:
-  void PutOne(int x, uint8_t number) { Bytes[x / PerByte] |= number << (8 - Depth * (x % PerByte + 1)); }
+  void PutOne(int x, uint8_t number) { Bytes[x >> Shift] |= number << (8 - Depth * ((x & Place) + 1)); }
 
   uint8_t* Bytes;
-  int Depth, PerByte;
+  int Depth;
+  int Shift;  // of a pixel's number to its byte's
+  int Place;  // the mask of a pixel's place in its byte
 };
 
 // The end of the run of pixels equal to line[x], from x on.
@@ -244,33 +249,73 @@ TFixedCode FixedCode(int symbol) {
 const uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const uint16_t kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr size_t kMinCopy = 3, kMaxCopy = 258, kWindow = 32768;
 
-// A zlib stream of one DEFLATE block of fixed codes, in which each run of a
-// byte is copied from the byte before it. Line drawings are mostly runs:
-// zlib's own run-length strategy made files as small, several times slower
-// (most of the export's drawing and encoding).
-class TRunDeflater {
+// The index of the last of bases that is at most value.
+template <size_t N>
+int BaseIndex(const uint16_t (&bases)[N], size_t value) {
+  return int(std::upper_bound(std::begin(bases), std::end(bases), value) - bases) - 1;
+}
+
+// How many bytes from a and b on agree, up to most.
+size_t Agreement(const uint8_t* a, const uint8_t* b, size_t most) {
+  size_t n = 0;
+  for (uint64_t u, v; n + 8 <= most; n += 8) {
+    std::memcpy(&u, a + n, 8);
+    std::memcpy(&v, b + n, 8);
+    if (u != v) break;
+  }
+  while (n < most && a[n] == b[n]) ++n;
+  return n;
+}
+
+// A zlib stream of one DEFLATE block of fixed codes, made of rows of equal
+// length, in which bytes are copied where they can be from the byte before
+// (a run) or from the same place of a row a few rows up: line drawings are
+// mostly runs, and a grid's rows repeat rows a few rows up. (zlib's
+// run-length strategy made files as small as runs alone, several times
+// slower: most of the export's drawing and encoding.)
+class TRowDeflater {
  public:
-  TRunDeflater() {
+  explicit TRowDeflater(size_t rowBytes)
+      : RowBytes(rowBytes), RowsUp(std::min(kMaxRowsUp, kWindow / rowBytes)),
+        Kept(std::max<size_t>(RowsUp, 1) * rowBytes), Window((2 * Kept / rowBytes + 1) * rowBytes) {
     Out.append("\x78\x01", 2);
     Put(1, 1);  // the last block
     Put(1, 2);  // of fixed codes
   }
 
-  void Add(const uint8_t* data, qsizetype size) {
-    Adler = adler32_z(Adler, data, size_t(size));
-    for (int x = 0; x < size;) {
-      const int end = RunEnd(data, x, int(size));
-      int run = end - x;
-      if (data[x] != Last) {
-        Symbol(data[x]);
-        Last = data[x];
-        --run;
-      }
-      for (; run >= 3; run -= std::min(run, 258)) Copy(std::min(run, 258));
-      for (; run > 0; --run) Symbol(data[x]);
-      x = end;
+  // How many rows up RowUp reaches.
+  size_t RowsKept() const { return Kept / RowBytes; }
+  // The row `up` rows before the next (1 to RowsKept(), at most the rows
+  // added), until NextRow.
+  const uint8_t* RowUp(size_t up) const { return Window.data() + End - up * RowBytes; }
+
+  // The next row's bytes, to be filled, then added by AddRow.
+  uint8_t* NextRow() {
+    if (End + RowBytes > Window.size()) {
+      std::copy_n(Window.data() + End - Kept, Kept, Window.data());
+      End = Kept;
     }
+    return Window.data() + End;
+  }
+
+  void AddRow() {
+    const uint8_t* row = Window.data() + End;
+    Adler = adler32_z(Adler, row, RowBytes);
+    for (size_t x = 0; x < RowBytes;) {
+      const TCopy copy = LongestCopy(row + x, RowBytes - x);
+      if (copy.Length < kMinCopy) {
+        Symbol(row[x++]);
+      } else {
+        Copy(copy);
+        x += copy.Length;
+      }
+    }
+    End += RowBytes;
   }
 
   QByteArray Finish() {
@@ -281,6 +326,33 @@ class TRunDeflater {
   }
 
  private:
+  // Rows further up are seldom like the row and would each cost a
+  // comparison per byte.
+  static constexpr size_t kMaxRowsUp = 8;
+
+  struct TCopy {
+    size_t Distance, Length;
+  };
+
+  // The longest copy of the bytes from `at` on (`left` of them in its row)
+  // from before them. A run first, whose distance takes the fewest bits,
+  // then the distance of the last copy, then the rows up, each only while
+  // the copy found falls short, and only if it agrees on the byte that
+  // would make it longer.
+  TCopy LongestCopy(const uint8_t* at, size_t left) {
+    const size_t most = std::min(left, kMaxCopy), before = size_t(at - Window.data());
+    TCopy best{0, 0};
+    auto consider = [&](size_t distance) {
+      if (best.Length == most || distance > before || at[best.Length] != at[best.Length - distance]) return;
+      const size_t length = Agreement(at, at - distance, most);
+      if (length > best.Length) best = {distance, length};
+    };
+    consider(1);
+    consider(Last);
+    for (size_t up = 1; up <= RowsUp; ++up) consider(up * RowBytes);
+    return best;
+  }
+
   // count bits of value, least significant first.
   void Put(uint32_t value, int count) {
     Buffer |= uint64_t(value) << Filled;
@@ -294,19 +366,29 @@ class TRunDeflater {
     }();
     Put(codes[size_t(symbol)].Bits, codes[size_t(symbol)].Length);
   }
-  // The `length` (3 to 258) bytes after the last one, equal to it.
-  void Copy(int length) {
-    const int index = int(std::upper_bound(std::begin(kLengthBase), std::end(kLengthBase), length) - kLengthBase) - 1;
-    Symbol(257 + index);
-    Put(uint32_t(length - kLengthBase[index]), kLengthExtra[index]);
-    Put(0, 5);  // distance 1
+  void Copy(TCopy copy) {
+    const int length = BaseIndex(kLengthBase, copy.Length);
+    Symbol(257 + length);
+    Put(uint32_t(copy.Length - kLengthBase[length]), kLengthExtra[length]);
+    // A distance's fixed code is its 5-bit number, most significant bit first.
+    const int distance = BaseIndex(kDistanceBase, copy.Distance);
+    uint32_t reversed = 0;
+    for (int i = 0; i < 5; ++i) reversed |= uint32_t((distance >> i) & 1) << (4 - i);
+    Put(reversed, 5);
+    Put(uint32_t(copy.Distance - kDistanceBase[distance]), kDistanceExtra[distance]);
+    Last = copy.Distance;
   }
 
+  const size_t RowBytes, RowsUp;
+  const size_t Kept;  // the bytes before a row that copies may reach
+  // The last rows, from Window[End - Kept] on; the next at Window[End].
+  std::vector<uint8_t> Window;
+  size_t End = 0;
+  size_t Last = 1;  // the distance of the last copy
   QByteArray Out;
   uint64_t Buffer = 0;
   int Filled = 0;
   uLong Adler = adler32(0, nullptr, 0);
-  int Last = -1;  // the last byte, -1 before the first
 };
 
 }  // namespace
@@ -315,15 +397,15 @@ class TRunDeflater {
 struct TPngWriter::TState {
   TState(QSize size, const QVector<QRgb>& colours, QSize dotsPerMeter)
       : Size(size), Depth(DepthFor(colours.size())), Colours(colours), DotsPerMeter(dotsPerMeter),
-        Row(size_t((qsizetype(size.width()) * Depth + 7) / 8 + 1)) {}
+        RowBytes(size_t((qsizetype(size.width()) * Depth + 7) / 8 + 1)), Compressed(RowBytes) {}
 
   QSize Size;
   int Depth;
   QVector<QRgb> Colours;
   QSize DotsPerMeter;
-  std::vector<uint8_t> Row;
+  size_t RowBytes;
   int Rows = 0;
-  TRunDeflater Compressed;
+  TRowDeflater Compressed;
 };
 
 TPngWriter::TPngWriter(QSize size, const QVector<QRgb>& colours, QSize dotsPerMeter)
@@ -332,13 +414,23 @@ TPngWriter::TPngWriter(QSize size, const QVector<QRgb>& colours, QSize dotsPerMe
 TPngWriter::~TPngWriter() = default;
 
 uint8_t* TPngWriter::Row() {
-  std::fill(State->Row.begin(), State->Row.end(), 0);
-  return State->Row.data() + 1;
+  uint8_t* row = State->Compressed.NextRow();
+  std::fill_n(row, State->RowBytes, 0);
+  return row + 1;
 }
 
 void TPngWriter::EndRow() {
-  State->Compressed.Add(State->Row.data(), qsizetype(State->Row.size()));
+  State->Compressed.AddRow();
   ++State->Rows;
+}
+
+int TPngWriter::RowsUp() const { return int(std::min<size_t>(State->Compressed.RowsKept(), size_t(State->Rows))); }
+
+void TPngWriter::RepeatRow(int up) {
+  TRowDeflater& compressed = State->Compressed;
+  uint8_t* row = compressed.NextRow();  // (which may move the rows up)
+  std::copy_n(compressed.RowUp(size_t(up)), State->RowBytes, row);
+  EndRow();
 }
 
 void TPngWriter::AddRow(const uint8_t* pixels, const uint8_t* numberOf) {

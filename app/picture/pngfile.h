@@ -40,6 +40,11 @@ class TPngWriter {
   // The next scanline from a byte per pixel: pixel byte b has colour number
   // numberOf[b].
   void AddRow(const uint8_t* pixels, const uint8_t* numberOf);
+  // The next scanline the same as the one `up` rows before it, 1 to RowsUp()
+  // (0 before the first scanline, then a few): a grid's rows repeat, and are
+  // packed once.
+  void RepeatRow(int up);
+  int RowsUp() const;
   // The file, once every scanline is in (empty before). Memory shortage
   // throws std::bad_alloc.
   QByteArray Finish();

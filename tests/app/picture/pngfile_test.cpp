@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,67 @@ TEST(PngFileTest, RunsOfAnyLengthReadBack) {
   }
 }
 
+// Row y of a picture of `kind` rows: stretches of 1 to 4 pixels of the
+// colours in turn, their lengths drawn from `kind`'s seed, so that the row
+// has no long runs, as a dense grid's.
+void PutPatternRow(QImage& picture, int y, int colours, int kind) {
+  QRandomGenerator random(uint32_t(kind) + 1);
+  QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+  for (int x = 0, n = 0; x < picture.width(); ++n) {
+    const QRgb colour = qRgb(n % colours, 40, 90);
+    for (int end = std::min(picture.width(), x + 1 + int(random.bounded(4))); x < end; ++x) line[x] = colour;
+  }
+}
+
+struct TRowsCase {
+  const char* Name;
+  int RowBytes;  // of a packed row
+  int Rows;
+  int (*KindOf)(int y);  // rows of the same kind are equal
+  bool Marked;           // row y differs from its kind's at one place, which moves
+};
+
+const TRowsCase kRowsCases[] = {
+    {"each row the one above", 300, 40, [](int) { return 0; }, false},
+    {"a row 3 rows up", 300, 40, [](int y) { return y % 3; }, false},
+    {"a row 7 rows up", 4096, 30, [](int y) { return y % 7; }, false},
+    {"a row 8 rows up", 300, 40, [](int y) { return y % 8; }, false},
+    {"a row beyond those kept", 300, 40, [](int y) { return y % 11; }, false},
+    {"rows the same but for a moving mark", 300, 40, [](int y) { return y % 2; }, true},
+    {"rows of the whole window", 32767, 6, [](int y) { return y % 2; }, false},
+    {"rows longer than the window", 32768, 6, [](int y) { return y % 2; }, false},
+    {"rows of two windows, partly the same", 65536, 5, [](int) { return 0; }, true},
+};
+
+// Rows equal in all or part to rows above, near and far, at each depth;
+// from rows of 32 KB on, none may be copied from (DEFLATE's window).
+TEST(PngFileTest, RowsRepeatingRowsAboveReadBack) {
+  for (const TRowsCase& c : kRowsCases) {
+    for (int colours : {2, 4, 16, 200}) {
+      const int depth = colours == 2 ? 1 : colours == 4 ? 2 : colours == 16 ? 4 : 8;
+      // A pixel short of the bytes, but at 8 bits: the last byte part used.
+      const int width = c.RowBytes * 8 / depth - (depth < 8 ? 1 : 0);
+      QImage picture(width, c.Rows, QImage::Format_RGB32);
+      for (int y = 0; y < c.Rows; ++y) {
+        PutPatternRow(picture, y, colours, c.KindOf(y));
+        if (c.Marked) picture.setPixel((y * 97) % width, y, qRgb((y + 1) % colours, 40, 90));
+      }
+      const QByteArray png = EncodePng(picture);
+      ASSERT_EQ(BitDepth(png), depth) << c.Name;
+      ASSERT_EQ(Decoded(png), picture) << c.Name << ", " << colours << " colours";
+    }
+  }
+}
+
+// Rows that repeat rows a few up take a few bytes each, not a row's.
+TEST(PngFileTest, RepeatedRowsAreCopied) {
+  QImage picture(2000, 300, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) PutPatternRow(picture, y, 16, y % 5);
+  const QByteArray png = EncodePng(picture);
+  EXPECT_EQ(Decoded(png), picture);
+  EXPECT_LT(png.size(), 5 * 1000 + picture.height() * 40);  // 5 rows of 1,000 bytes, then copies
+}
+
 // The rows given one at a time make the same file as the picture would.
 TEST(PngFileTest, WriterTakesRowsOfColourNumbers) {
   const QVector<QRgb> colours = {qRgb(0, 0, 128), qRgb(255, 255, 255), qRgb(255, 0, 128)};
@@ -154,6 +217,35 @@ TEST(PngFileTest, WriterTakesRowsOfColourNumbers) {
   EXPECT_EQ(BitDepth(png), 2);
   EXPECT_EQ(Decoded(png), expected);
   EXPECT_EQ(QImage::fromData(png, "PNG").dotsPerMeterX(), 3780);
+}
+
+// A row repeated from any of the rows the writer can reach, and the first
+// row, which has none above.
+TEST(PngFileTest, WriterRepeatsRowsAbove) {
+  const QVector<QRgb> colours = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 128, 0), qRgb(90, 0, 0), qRgb(1, 2, 3)};
+  const uint8_t number_of[256] = {0, 1, 2, 3, 4};
+  for (int width : {7, 1500, 40000}) {
+    QImage expected(width, 40, QImage::Format_RGB32);
+    TPngWriter writer(expected.size(), colours, QSize());
+    EXPECT_EQ(writer.RowsUp(), 0);
+    for (int y = 0; y < expected.height(); ++y) {
+      const int up = writer.RowsUp() > 0 && y % 4 != 0 ? 1 + y % writer.RowsUp() : 0;
+      if (up > 0) {
+        writer.RepeatRow(up);
+        std::memcpy(expected.scanLine(y), expected.constScanLine(y - up), size_t(expected.bytesPerLine()));
+      } else {
+        std::vector<uint8_t> row(static_cast<size_t>(width));
+        for (int x = 0; x < width; ++x) {
+          row[size_t(x)] = uint8_t((x / (1 + y % 3) + y) % 5);
+          expected.setPixel(x, y, colours[row[size_t(x)]]);
+        }
+        writer.AddRow(row.data(), number_of);
+      }
+      ASSERT_GE(writer.RowsUp(), 1);
+      ASSERT_LE(writer.RowsUp(), y + 1);
+    }
+    EXPECT_EQ(Decoded(writer.Finish()), expected) << width << " wide";
+  }
 }
 
 TEST(PngFileTest, WriterMakesNoFileBeforeItsLastRow) {
