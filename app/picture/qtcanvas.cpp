@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "graph.h"
@@ -25,6 +26,62 @@ graph::TRuns OnDevice(const graph::TRuns& runs, int origin, int ratio, int size)
     if (from <= to) device.push_back({from, to});
   }
   return device;
+}
+
+// The vectors of GCC and Clang (SSE2, NEON): sixteen bytes of pixels read,
+// changed and written back at once.
+template <typename Pixel>
+struct TChunks {
+  typedef Pixel TChunk __attribute__((vector_size(16)));
+  static constexpr int kPixels = 16 / sizeof(Pixel);
+
+  static TChunk Of(Pixel pixel) {
+    TChunk chunk;
+    for (int k = 0; k < kPixels; ++k) chunk[k] = pixel;
+    return chunk;
+  }
+  // The pixels of at[0 .. kPixels - 1] where mask is all ones take those of put.
+  static void Put(Pixel* at, TChunk mask, TChunk put) {
+    TChunk chunk;
+    std::memcpy(&chunk, at, sizeof chunk);
+    chunk = (chunk & ~mask) | (put & mask);
+    std::memcpy(at, &chunk, sizeof chunk);
+  }
+};
+
+// Pixels line[from .. to - 1] where mask is all ones (not 0) take pixel, a
+// chunk at a time: cells in many narrow runs (marks a few pixels apart) took
+// a fill per run on each row.
+template <typename Pixel>
+void PaintMasked(Pixel* line, const Pixel* mask, int64_t from, int64_t to, Pixel pixel) {
+  using C = TChunks<Pixel>;
+  const typename C::TChunk put = C::Of(pixel);
+  int64_t x = from;
+  for (; x + C::kPixels <= to; x += C::kPixels) {
+    typename C::TChunk m;
+    std::memcpy(&m, mask + x, sizeof m);
+    C::Put(line + x, m, put);
+  }
+  for (; x < to; ++x) {
+    if (mask[x]) line[x] = pixel;
+  }
+}
+
+// Pixels at[0], at[2], ... at[2 (dots - 1)]: on a byte a pixel, a chunk of
+// eight dots at a time, where a store a dot bounded dense dotted lines in an
+// export; with wider pixels that gained nothing.
+template <typename Pixel>
+void PaintEveryOther(Pixel* at, int64_t dots, Pixel pixel) {
+  const int64_t span = 2 * (dots - 1) + 1;  // from the first dot to the last
+  int64_t x = 0;
+  if constexpr (sizeof(Pixel) == 1) {
+    using C = TChunks<Pixel>;
+    typename C::TChunk even;
+    for (int k = 0; k < C::kPixels; ++k) even[k] = k % 2 ? Pixel(0) : Pixel(~Pixel(0));
+    const typename C::TChunk put = C::Of(pixel);
+    for (; x + C::kPixels <= span; x += C::kPixels) C::Put(at + x, even, put);
+  }
+  for (; x < span; x += 2) at[x] = pixel;
 }
 
 }  // namespace
@@ -172,8 +229,11 @@ void TQtCanvas::DrawRow(Pixel* bits, int64_t top, int64_t base, int64_t first, i
       std::fill(line + from, line + from + (last - first + 1), pixel);
       continue;
     }
-    if (n == 1) {  // every other pixel, in a loop the compiler unrolls
-      for (int64_t j = first + first % 2; j <= last; j += 2) line[base + j * major_step] = pixel;
+    if (n == 1) {
+      const int64_t from = first + first % 2;
+      if (from > last) continue;
+      const int64_t to = from + (last - from) / 2 * 2;  // the last even step
+      PaintEveryOther(line + std::min(base + from * major_step, base + to * major_step), (to - from) / 2 + 1, pixel);
       continue;
     }
     // The even logical steps: blocks of n device steps, every other one.
@@ -205,9 +265,21 @@ bool TQtCanvas::FillCells(const graph::TRuns& columns, const graph::TRuns& rows)
 template <typename Pixel>
 void TQtCanvas::FillDeviceCells(const graph::TRuns& columns, const graph::TRuns& rows, Pixel pixel) {
   const graph::TRuns across = OnDevice(columns, Origin.x(), Ratio, Image.width());
+  if (across.empty()) return;
+  const int64_t from = across.front().first, to = across.back().second + 1;
+  // More runs than chunks across them: painted through a mask of the runs.
+  std::vector<Pixel> mask;
+  if (int64_t(across.size()) * TChunks<Pixel>::kPixels > to - from) {
+    mask.resize(size_t(to));
+    for (auto [left, right] : across) std::fill(mask.begin() + left, mask.begin() + right + 1, Pixel(~Pixel(0)));
+  }
   for (auto [top, bottom] : OnDevice(rows, Origin.y(), Ratio, Image.height())) {
     for (int y = top; y <= bottom; ++y) {
       Pixel* const line = reinterpret_cast<Pixel*>(Bits + y * LineBytes);
+      if (!mask.empty()) {
+        PaintMasked(line, mask.data(), from, to, pixel);
+        continue;
+      }
       for (auto [left, right] : across) std::fill(line + left, line + right + 1, pixel);
     }
   }

@@ -117,7 +117,7 @@ class TLinesCanvas : public TQtCanvas {
 TEST_F(PictureFileTest, DenseGridsFillWhatTheirLinesPaint) {
   doc.Graph->Resize(2000, 300);
   for (int16_t grid : {graph::goDotGrid, graph::goLineGrid}) {
-    for (double step : {0.01, 0.002, 0.05, 0.5}) {
+    for (double step : {0.01, 0.002, 0.02, 0.05, 0.5}) {
       doc.Graph->Options = int16_t(graph::goAxes | grid);
       doc.Graph->Xgrad = doc.Graph->Ygrad = arith::NarrowOrZero(step);
       for (int ratio : {1, 2}) {
