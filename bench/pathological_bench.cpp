@@ -1,10 +1,11 @@
 // Documents whose graduations are far closer than a pixel, against the same
 // documents with graduations of 1: the empty graph of bounds -8..8 with the
 // axes alone (their ticks and labels), with the dot grid and with the line
-// grid, drawn through the program's canvas into an image at 1920 x 1080 and
-// 8192 x 8192. Also the densest ordinary graduations, one pixel apart, which
-// draw as they always have. Their SVG files, and at 8192 x 8192 the PNG
-// files of the grids, written as the program exports them.
+// grid, drawn through the program's canvas into an image at 1920 x 1080 (the
+// window's kind) and 8192 x 8192 (the PNG export's kind). Also the densest
+// ordinary graduations, one pixel apart, which draw as they always have.
+// Their SVG files, and at 8192 x 8192 the PNG files of the grids, written as
+// the program exports them.
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
@@ -61,10 +62,17 @@ void Prepare(TCurveDocument& document, TStyle style, TSize size, TSteps steps) {
   document.Graph->Ygrad = StepOf(steps, size.Height);
 }
 
+// The window's picture, four bytes a pixel; at an export's size, the PNG
+// export's, a byte a pixel.
+QImage PictureFor(TSize size) {
+  const QSize pixels(size.Width, size.Height);
+  return size.Width > 4096 ? NewNumberedPicture(pixels, 1) : QImage(pixels, QImage::Format_RGB32);
+}
+
 void DrawDocument(benchmark::State& state, TStyle style, TSize size, TSteps steps) {
   TCurveDocument document(size.Width, size.Height);
   Prepare(document, style, size, steps);
-  QImage image(size.Width, size.Height, QImage::Format_RGB32);
+  QImage image = PictureFor(size);
   for (auto _ : state) {
     TQtCanvas canvas(image);
     document.Draw(canvas);
