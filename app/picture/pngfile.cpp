@@ -73,14 +73,22 @@ class TPackedRow {
     for (; x < to; ++x) PutOne(x, number);
   }
 
- private:
   void PutOne(int x, uint8_t number) { Bytes[x >> Shift] |= number << (8 - Depth * ((x & Place) + 1)); }
+
+ private:
 
   uint8_t* Bytes;
   int Depth;
   int Shift;  // of a pixel's number to its byte's
   int Place;  // the mask of a pixel's place in its byte
 };
+
+// Whether the eight pixels from `at` on are equal.
+bool AllEqual(const uchar* at) {
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  return word == at[0] * 0x0101010101010101ull;
+}
 
 // The end of the run of pixels equal to line[x], from x on.
 int RunEnd(const uchar* line, int x, int width) {
@@ -436,6 +444,12 @@ void TPngWriter::RepeatRow(int up) {
 void TPngWriter::AddRow(const uint8_t* pixels, const uint8_t* numberOf) {
   TPackedRow row(Row(), State->Depth);
   for (int x = 0, width = State->Size.width(); x < width;) {
+    // Eight pixels not all equal at once: a dense grid's runs of a pixel or
+    // two cost more as runs.
+    if (x % 8 == 0 && x + 8 <= width && !AllEqual(pixels + x)) {
+      for (int end = x + 8; x < end; ++x) row.PutOne(x, numberOf[pixels[x]]);
+      continue;
+    }
     const int end = RunEnd(pixels, x, width);
     row.Put(x, end, numberOf[pixels[x]]);
     x = end;

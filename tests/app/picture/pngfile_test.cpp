@@ -219,32 +219,41 @@ TEST(PngFileTest, WriterTakesRowsOfColourNumbers) {
   EXPECT_EQ(QImage::fromData(png, "PNG").dotsPerMeterX(), 3780);
 }
 
-// A row repeated from any of the rows the writer can reach, and the first
-// row, which has none above.
+// Rows of colour numbers at each depth, in runs of a pixel or three on their
+// left half and of 37 on their right; and rows repeated from any of the rows
+// the writer can reach, after the first, which has none above.
 TEST(PngFileTest, WriterRepeatsRowsAbove) {
-  const QVector<QRgb> colours = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 128, 0), qRgb(90, 0, 0), qRgb(1, 2, 3)};
-  const uint8_t number_of[256] = {0, 1, 2, 3, 4};
-  for (int width : {7, 1500, 40000}) {
-    QImage expected(width, 40, QImage::Format_RGB32);
-    TPngWriter writer(expected.size(), colours, QSize());
-    EXPECT_EQ(writer.RowsUp(), 0);
-    for (int y = 0; y < expected.height(); ++y) {
-      const int up = writer.RowsUp() > 0 && y % 4 != 0 ? 1 + y % writer.RowsUp() : 0;
-      if (up > 0) {
-        writer.RepeatRow(up);
-        std::memcpy(expected.scanLine(y), expected.constScanLine(y - up), size_t(expected.bytesPerLine()));
-      } else {
-        std::vector<uint8_t> row(static_cast<size_t>(width));
-        for (int x = 0; x < width; ++x) {
-          row[size_t(x)] = uint8_t((x / (1 + y % 3) + y) % 5);
-          expected.setPixel(x, y, colours[row[size_t(x)]]);
-        }
-        writer.AddRow(row.data(), number_of);
-      }
-      ASSERT_GE(writer.RowsUp(), 1);
-      ASSERT_LE(writer.RowsUp(), y + 1);
+  for (int count : {2, 4, 16, 200}) {
+    QVector<QRgb> colours;
+    uint8_t number_of[256] = {};
+    for (int n = 0; n < count; ++n) {
+      colours.append(qRgb(n, 40, 90));
+      number_of[255 - n] = uint8_t(n);  // pixel byte 255 - n
     }
-    EXPECT_EQ(Decoded(writer.Finish()), expected) << width << " wide";
+    for (int width : {7, 1500, 40000}) {
+      QImage expected(width, 40, QImage::Format_RGB32);
+      TPngWriter writer(expected.size(), colours, QSize());
+      EXPECT_EQ(writer.RowsUp(), 0);
+      for (int y = 0; y < expected.height(); ++y) {
+        const int up = writer.RowsUp() > 0 && y % 4 != 0 ? 1 + y % writer.RowsUp() : 0;
+        if (up > 0) {
+          writer.RepeatRow(up);
+          std::memcpy(expected.scanLine(y), expected.constScanLine(y - up), size_t(expected.bytesPerLine()));
+        } else {
+          std::vector<uint8_t> row(static_cast<size_t>(width));
+          for (int x = 0; x < width; ++x) {
+            const int n = (x < width / 2 ? x / (1 + y % 3) + y : x / 37) % count;
+            row[size_t(x)] = uint8_t(255 - n);
+            expected.setPixel(x, y, colours[n]);
+          }
+          writer.AddRow(row.data(), number_of);
+        }
+        ASSERT_GE(writer.RowsUp(), 1);
+        ASSERT_LE(writer.RowsUp(), y + 1);
+      }
+      const QByteArray png = writer.Finish();
+      ASSERT_EQ(Decoded(png), expected) << count << " colours, " << width << " wide";
+    }
   }
 }
 
