@@ -98,8 +98,8 @@ class TLabels {
 // p its pixel along an axis of `pixels`; graduations closer than a pixel get
 // a tick and a label for the first and the last value on each pixel only.
 template <typename Pixel, typename Visit>
-void Graduate(const TGraph& g, Real48 origin, Real48 step, Real48 end, int pixels, Pixel pixel, Visit visit) {
-  if (Advance(origin, step)) WalkPixels(origin, step, end, LoopLimit(g), pixels, pixel, visit);
+void Graduate(Real48 origin, Real48 step, Real48 end, int pixels, Pixel pixel, Visit visit) {
+  if (Advance(origin, step)) WalkPixels(origin, step, end, pixels, pixel, visit);
 }
 
 // A line between two world points, ending in an arrow head whose second
@@ -180,8 +180,8 @@ void TGraph::DrawAxes(int16_t color, TCanvas& canvas) {
       label(walk, px + 2, axis_py - 14, x, nx);
     };
   };
-  Graduate(*this, ax, Xgrad, Xmax, Width, ColumnOf(*this), x_tick(0));
-  Graduate(*this, ax, -Xgrad, Xmin, Width, ColumnOf(*this), x_tick(1));
+  Graduate(ax, Xgrad, Xmax, Width, ColumnOf(*this), x_tick(0));
+  Graduate(ax, -Xgrad, Xmin, Width, ColumnOf(*this), x_tick(1));
 
   // Ticks below the crossing are half as long as those above it.
   auto y_tick = [&](int walk, int half) {
@@ -191,8 +191,8 @@ void TGraph::DrawAxes(int16_t color, TCanvas& canvas) {
       label(walk, axis_px + 4, py, y, ny);
     };
   };
-  Graduate(*this, ay, Ygrad, Ymax, Height, RowOf(*this), y_tick(2, 4));
-  Graduate(*this, ay, -Ygrad, Ymin, Height, RowOf(*this), y_tick(3, 2));
+  Graduate(ay, Ygrad, Ymax, Height, RowOf(*this), y_tick(2, 4));
+  Graduate(ay, -Ygrad, Ymin, Height, RowOf(*this), y_tick(3, 2));
 }
 
 }  // namespace graph

@@ -16,12 +16,11 @@ namespace {
 // The pixels, in increasing order and each once, of the values origin,
 // origin + step, ... below hi and origin, origin - step, ... above lo.
 template <typename Pixel>
-std::vector<int> GridPixels(const TGraph& g, Real48 origin, Real48 step, Real48 lo, Real48 hi, int pixels,
-                            Pixel pixel) {
+std::vector<int> GridPixels(Real48 origin, Real48 step, Real48 lo, Real48 hi, int pixels, Pixel pixel) {
   std::vector<int> found;
   auto keep = [&](Real48, int p) { found.push_back(p); };
-  WalkPixels(origin, step, hi, LoopLimit(g), pixels, pixel, keep);
-  WalkPixels(origin, -step, lo, LoopLimit(g), pixels, pixel, keep);
+  WalkPixels(origin, step, hi, pixels, pixel, keep);
+  WalkPixels(origin, -step, lo, pixels, pixel, keep);
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
@@ -111,8 +110,8 @@ void TGraph::DrawDotGrid(int16_t color, TCanvas& canvas) {
   const TColor pen = PaletteColor(color), back = PaletteColor(ShownColor(*this, BackColor, 15));
   canvas.SetPenColor(pen);
   const std::vector<int> columns =
-      GridPixels(*this, AxisPosition(Xmin, Xmax), Xgrad, Xmin, Xmax, Width, ColumnOf(*this));
-  const std::vector<int> rows = GridPixels(*this, AxisPosition(Ymin, Ymax), Ygrad, Ymin, Ymax, Height, RowOf(*this));
+      GridPixels(AxisPosition(Xmin, Xmax), Xgrad, Xmin, Xmax, Width, ColumnOf(*this));
+  const std::vector<int> rows = GridPixels(AxisPosition(Ymin, Ymax), Ygrad, Ymin, Ymax, Height, RowOf(*this));
   const TRuns strokes_across = Runs(columns, 1), rows_of_marks = Runs(rows, 0);
   const TRuns columns_of_marks = Runs(columns, 0), strokes_down = Runs(rows, 1);
   // Cells: on the rows of marks, the strokes across already cover every
@@ -132,9 +131,9 @@ void TGraph::DrawDotGrid(int16_t color, TCanvas& canvas) {
 void TGraph::DrawLineGrid(int16_t color, TCanvas& canvas) {
   CurveColor = color;
   // Lines on one pixel are the same line: each is drawn once.
-  auto lines = [this](Real48 lo, Real48 hi, Real48 step, int pixels, auto pixel, auto draw) {
+  auto lines = [](Real48 lo, Real48 hi, Real48 step, int pixels, auto pixel, auto draw) {
     int drawn = INT_MIN;
-    WalkPixels(GridStart(lo, step), step, hi, LoopLimit(*this), pixels, pixel, [&](Real48 v, int p) {
+    WalkPixels(GridStart(lo, step), step, hi, pixels, pixel, [&](Real48 v, int p) {
       if (!OffZero(v) || p == drawn) return;
       draw(v, p);
       drawn = p;
@@ -155,7 +154,8 @@ void TGraph::DrawLineGrid(int16_t color, TCanvas& canvas) {
   const TRuns dots = DottedPixels(bottom, top);
   canvas.SetPenColor(CurvePenColor(*this));
   const TRuns column_runs = Runs(columns, 0);
-  if (!canvas.FillCells(column_runs, dots)) {
+  const bool filled = canvas.FillCells(column_runs, dots);
+  if (!filled) {
     size_t line = 0;
     for (auto [left, right] : column_runs) {
       if (right - left + 1 < int(dots.size())) {
@@ -170,10 +170,24 @@ void TGraph::DrawLineGrid(int16_t color, TCanvas& canvas) {
       line += size_t(right - left + 1);
     }
   }
-  lines(Ymin, Ymax, Ygrad, Height, RowOf(*this), [&](Real48 y, int) {
+  // On the rows of those cells, a dotted line across adds only its dots off
+  // the cells' columns: they are filled as cells too, after the lines, and
+  // only the pen goes to the end of such a line.
+  const TRuns across = DottedPixels(PixelX(*this, Xmin), PixelX(*this, Xmax));
+  const TRuns dots_off_cells = filled ? Without(across, column_runs) : TRuns();
+  std::vector<int> rows_of_cells;
+  lines(Ymin, Ymax, Ygrad, Height, RowOf(*this), [&](Real48 y, int py) {
+    if (filled && std::binary_search(dots.begin(), dots.end(), std::pair{py, py})) {
+      rows_of_cells.push_back(py);
+      DrawTo(canvas, Xmax, y, dmMove);
+      return;
+    }
     DrawTo(canvas, Xmin, y, dmMove);
     DrawTo(canvas, Xmax, y, dmDotted);
   });
+  if (dots_off_cells.empty() || rows_of_cells.empty()) return;
+  std::sort(rows_of_cells.begin(), rows_of_cells.end());
+  canvas.FillCells(dots_off_cells, Runs(rows_of_cells, 0));
 }
 
 }  // namespace graph

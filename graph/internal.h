@@ -21,8 +21,8 @@ Real48 AxisPosition(Real48 lo, Real48 hi);
 // ln v / ln 10, both logarithms in extended precision, held as Real48.
 Real48 Log10Held(arith::Extended v);
 
-// Most values one loop visits: four per pixel of width plus height, far
-// more than any drawing whose steps are at least a pixel apart.
+// Most samples a trace takes: four per pixel of width plus height, far more
+// than any trace whose steps are at least a pixel apart.
 int LoopLimit(const TGraph& graph);
 
 // The pixel column of world x and the pixel row of world y, as WorldToPixel

@@ -49,19 +49,20 @@ class TRunningValues {
 };
 
 // Calls visit(v, p) for v = first, first + step, ... while v lies before end
-// (v < end for a positive step, v > end for a negative one), at most `limit`
-// values, while v advances, for the first and the last value on each pixel
-// p = pixel(v), which is every value when they are a pixel or more apart (by
-// rounding, two of them may then share a pixel, never three). Ends also once
-// more than `pixels` (the frame's pixels in the walk's direction, at least 2)
-// values in a row have stayed on one pixel: the values left would crowd onto
-// a few more pixels, and the one after those on the pixel is its last.
+// (v < end for a positive step, v > end for a negative one), while v
+// advances, for the first and the last value on each pixel p = pixel(v),
+// which is every value when they are a pixel or more apart (by rounding, two
+// of them may then share a pixel, never three). Ends also once more than
+// `pixels` (the frame's pixels in the walk's direction, at least 2) values in
+// a row have stayed on one pixel: the values left would crowd onto a few
+// more pixels, and the one after those on the pixel is its last.
 //
 // pixel must be monotonic in v, as the mapping of an axis is: the values on
 // a pixel then follow one another, and the last one is found from a guess
-// (as many as on the pixels before) and a few values mapped about it.
+// (as many as on the pixels before) and a few values mapped about it. The
+// work is thus a few mappings a pixel however many values there are.
 template <typename Pixel, typename Visit>
-void WalkPixels(Real48 first, Real48 step, Real48 end, int limit, int pixels, Pixel pixel, Visit visit) {
+void WalkPixels(Real48 first, Real48 step, Real48 end, int pixels, Pixel pixel, Visit visit) {
   TRunningValues values(first, step);
   const int64_t stay_limit = pixels > 2 ? pixels : 2;
   struct TPlace {
@@ -70,7 +71,7 @@ void WalkPixels(Real48 first, Real48 step, Real48 end, int limit, int pixels, Pi
   };
   // Value j and its pixel, if the walk reaches it.
   auto reach = [&](int64_t j, TPlace* at) {
-    if (j >= limit || !values.At(j, &at->V) || !(step.IsNegative() ? at->V > end : at->V < end)) return false;
+    if (!values.At(j, &at->V) || !(step.IsNegative() ? at->V > end : at->V < end)) return false;
     at->P = pixel(at->V);
     return true;
   };

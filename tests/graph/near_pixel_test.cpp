@@ -3,6 +3,7 @@
 // closer than a pixel stay on a few pixels and draw a few marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -181,6 +182,35 @@ TEST(GraphNearAPixel, DenseGridsDrawInFewStrokes) {
         EXPECT_LT(canvas.Segments.size() + canvas.Named("Rectangle").size(), size_t(f.width + f.height))
             << f.width << "x" << f.height << ", " << pixels << " pixels apart, " << (dots ? "dots" : "lines");
       }
+    }
+  }
+}
+
+// Graduations of several values a pixel, from an axis inside the view or at
+// its edge, reach the other edge: the grids paint what the plain loops paint,
+// and the horizontal axis has a tick on every column up to its end.
+TEST(GraphNearAPixel, DenseGraduationsCoverTheWholeView) {
+  for (const Frame& f : kFrames) {
+    for (Extended pixels : {0.125, 0.25}) {
+      SCOPED_TRACE(testing::Message() << f.width << "x" << f.height << ", " << pixels << " pixels apart");
+      FunctionGraph g = NearPixelGraph(f, pixels), h = NearPixelGraph(f, pixels);
+      RasterCanvas dots(f.width, f.height), expected_dots(f.width, f.height);
+      g.DrawDotGrid(0, dots);
+      ReferenceDotGrid(h, expected_dots);
+      EXPECT_TRUE(dots == expected_dots) << "dots";
+      RasterCanvas lines(f.width, f.height), expected_lines(f.width, f.height);
+      g.DrawLineGrid(0, lines);
+      ReferenceLineGrid(h, expected_lines);
+      EXPECT_TRUE(lines == expected_lines) << "lines";
+      RecordingCanvas axes;
+      g.DrawAxes(0, axes);
+      int16_t axis_x, axis_y;
+      g.WorldToPixel(Axis(g.Xmin, g.Xmax), Axis(g.Ymin, g.Ymax), axis_x, axis_y);
+      int last_tick = -1;
+      for (const RecordedSegment& s : axes.Segments) {
+        if (s.X1 == s.X2 && s.Y1 == axis_y - 4) last_tick = std::max(last_tick, s.X1);
+      }
+      EXPECT_GE(last_tick, f.width - 1);
     }
   }
 }

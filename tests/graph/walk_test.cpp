@@ -77,14 +77,13 @@ TEST(RunningValues, AreThoseOfAdvanceForRandomStarts) {
 
 // The walk as it was: every value made by Advance and mapped.
 template <typename Pixel>
-std::vector<std::pair<double, int>> PlainWalk(Real48 first, Real48 step, Real48 end, int limit, int pixels,
-                                              Pixel pixel) {
+std::vector<std::pair<double, int>> PlainWalk(Real48 first, Real48 step, Real48 end, int pixels, Pixel pixel) {
   std::vector<std::pair<double, int>> visits;
   auto visit = [&](Real48 v, int p) { visits.push_back({v.ToDouble(), p}); };
   const int stay_limit = pixels > 2 ? pixels : 2;
   int run = 0, held_pixel = 0;
   Real48 held, v = first;
-  for (int n = 0; n < limit && (step.IsNegative() ? v > end : v < end); ++n) {
+  while (step.IsNegative() ? v > end : v < end) {
     const int p = pixel(v);
     if (run > 0 && p == held_pixel) {
       held = v;
@@ -103,10 +102,9 @@ std::vector<std::pair<double, int>> PlainWalk(Real48 first, Real48 step, Real48 
 }
 
 template <typename Pixel>
-std::vector<std::pair<double, int>> Walked(Real48 first, Real48 step, Real48 end, int limit, int pixels,
-                                           Pixel pixel) {
+std::vector<std::pair<double, int>> Walked(Real48 first, Real48 step, Real48 end, int pixels, Pixel pixel) {
   std::vector<std::pair<double, int>> visits;
-  WalkPixels(first, step, end, limit, pixels, pixel, [&](Real48 v, int p) { visits.push_back({v.ToDouble(), p}); });
+  WalkPixels(first, step, end, pixels, pixel, [&](Real48 v, int p) { visits.push_back({v.ToDouble(), p}); });
   return visits;
 }
 
@@ -121,7 +119,7 @@ const TView kViews[] = {
     {1920, 1080, -8, 8}, {8192, 8192, -8, 8}, {173, 61, -3.3, 12.9}, {300, 200, 2, 10}, {8, 8, -0.001, 0.001},
 };
 
-const double kSteps[] = {0.001, 0.002, 0.005, 0.01, 0.0123, 1.0 / 3, 1, 1e-30, 7e-7};
+const double kSteps[] = {0.001, 0.002, 0.005, 0.01, 0.0123, 1.0 / 3, 1, 1e-30, 3e-5};
 
 TEST(WalkPixels, VisitsWhatThePlainWalkVisits) {
   for (const TView& view : kViews) {
@@ -132,11 +130,11 @@ TEST(WalkPixels, VisitsWhatThePlainWalkVisits) {
         const Real48 end = step.IsNegative() ? g.Xmin : g.Xmax;
         SCOPED_TRACE(testing::Message() << view.width << "x" << view.height << ", step " << step.ToDouble());
         for (const Real48 first : {AxisPosition(g.Xmin, g.Xmax), g.Xmin, g.Xmax, R(view.lo / 3)}) {
-          EXPECT_EQ(Walked(first, step, end, LoopLimit(g), view.width, ColumnOf(g)),
-                    PlainWalk(first, step, end, LoopLimit(g), view.width, ColumnOf(g)))
+          EXPECT_EQ(Walked(first, step, end, view.width, ColumnOf(g)),
+                    PlainWalk(first, step, end, view.width, ColumnOf(g)))
               << "columns from " << first.ToDouble();
-          EXPECT_EQ(Walked(first, step, -end, LoopLimit(g), view.height, RowOf(g)),
-                    PlainWalk(first, step, -end, LoopLimit(g), view.height, RowOf(g)))
+          EXPECT_EQ(Walked(first, step, -end, view.height, RowOf(g)),
+                    PlainWalk(first, step, -end, view.height, RowOf(g)))
               << "rows from " << first.ToDouble();
         }
       }
@@ -144,17 +142,14 @@ TEST(WalkPixels, VisitsWhatThePlainWalkVisits) {
   }
 }
 
-// Limits of a few values, and of a few values on one pixel.
+// Few values allowed on one pixel, and a step that stays on one pixel.
 TEST(WalkPixels, StopsWhereThePlainWalkStops) {
   FunctionGraph g(1920, 1080);
   g.SetBounds(R(-8), R(8), R(-8), R(8));
   for (double s : {0.001, 0.0003, 1e-9}) {
-    for (int limit : {1, 2, 7, 50, 1000}) {
-      for (int pixels : {0, 2, 3, 9, 1920}) {
-        EXPECT_EQ(Walked(Real48(), R(s), g.Xmax, limit, pixels, ColumnOf(g)),
-                  PlainWalk(Real48(), R(s), g.Xmax, limit, pixels, ColumnOf(g)))
-            << "step " << s << ", limit " << limit << ", " << pixels << " pixels";
-      }
+    for (int pixels : {0, 2, 3, 9, 1920}) {
+      EXPECT_EQ(Walked(Real48(), R(s), g.Xmax, pixels, ColumnOf(g)), PlainWalk(Real48(), R(s), g.Xmax, pixels, ColumnOf(g)))
+          << "step " << s << ", " << pixels << " pixels";
     }
   }
 }
