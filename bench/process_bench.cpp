@@ -1,7 +1,8 @@
 // The whole program as a user starts it, each measure in rounds beside what
 // it is compared with: the picture export of the reference frame beside
 // gnuplot's png terminal drawing the same picture (and its peak memory beside
-// a bare offscreen Qt program's), the start until the main window is shown
+// a bare offscreen Qt program's), its export at 8192 x 8192 with dense grids
+// beside the same with grids of 1, the start until the main window is shown
 // beside a bare Qt main window's.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -168,6 +169,54 @@ void ExportRounds(benchmark::State& state) {
   QFile::remove(export_png);
 }
 
+// The grid steps of the dense exports: an ordinary one first, then the dense.
+const char* const kGridSteps[] = {"1", "0.001", "0.002", "0.005", "0.01"};
+
+// The reference frame's document with the dot grid ("points") or the line
+// grid ("quadrillage") at `step` on both axes, written to a temporary file.
+std::string GridDocument(const char* grid, const char* step, std::string* problem) {
+  QFile frame(KWO_BENCH_DOCUMENT);
+  if (!frame.open(QIODevice::ReadOnly)) *problem = "cannot read the reference frame";
+  QByteArray text;
+  for (const QByteArray& line : frame.readAll().split('\n')) {
+    const QByteArray key = line.left(line.indexOf('='));
+    if (key == "xgrad" || key == "ygrad") {
+      text += key + "=" + step + "\n";
+    } else if (key == "points" || key == "quadrillage") {
+      text += key + "=" + (key == grid ? "1" : "0") + "\n";
+    } else if (!line.isEmpty()) {
+      text += line + "\n";
+    }
+  }
+  const QString path = TempPath((std::string(grid) + "-" + step + ".kwo").c_str());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) *problem = "cannot write a grid document";
+  return path.toStdString();
+}
+
+// kwo --export-png at 8192 x 8192 of the reference frame with a grid of 1
+// and with the dense grids, in rounds: a ratio per dense step,
+// "png8192_GRID_1/png8192_GRID_STEP" (the grid of 1 over the dense one).
+void DenseExportRounds(benchmark::State& state, const char* grid) {
+  std::string problem;
+  const QString png = TempPath("dense.png");
+  std::vector<TContender> contenders;
+  std::vector<std::string> documents;
+  for (const char* step : kGridSteps) {
+    documents.push_back(GridDocument(grid, step, &problem));
+    const std::vector<std::string> args = {KWO_PROGRAM, "--export-png", png.toStdString(), "--size", "8192x8192",
+                                           documents.back()};
+    contenders.push_back({std::string("png8192_") + grid + "_" + step, [args, &problem] {
+                            return TimedRun(args, {"QT_QPA_PLATFORM=offscreen"}, "kwo --export-png failed", &problem);
+                          }});
+  }
+  std::vector<std::vector<double>> ns;
+  for (auto _ : state) ns = RunRounds(contenders, kProcessRounds);
+  Publish(state, contenders, ns, {}, problem);
+  for (const std::string& document : documents) QFile::remove(QString::fromStdString(document));
+  QFile::remove(png);
+}
+
 #ifdef KWO_BENCH_X11
 // Waits until a top-level window is mapped on display; false after 10 s.
 bool WaitForMappedWindow(Display* display) {
@@ -220,6 +269,12 @@ void RegisterProcessBenchmarks() {
       ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
+  for (const char* grid : {"points", "quadrillage"}) {
+    benchmark::RegisterBenchmark((std::string("process/dense_export_") + grid).c_str(), DenseExportRounds, grid)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
 #ifdef KWO_BENCH_X11
   benchmark::RegisterBenchmark("process/start_rounds", StartRounds)
       ->Iterations(1)
