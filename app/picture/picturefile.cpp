@@ -233,7 +233,7 @@ QByteArray PngBytes(TCurveDocument& doc, int scale, bool mono) {
       if (up > 0) {
         png.RepeatRow(up);
       } else {
-        png.AddRow(band.constScanLine(y), number_of);
+        png.AddRow(band.constScanLine(y), number_of, std::min(y, png.RowsUp()), band.bytesPerLine());
       }
     }
   }

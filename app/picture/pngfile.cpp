@@ -90,6 +90,38 @@ bool AllEqual(const uchar* at) {
   return word == at[0] * 0x0101010101010101ull;
 }
 
+// The packed bytes of pixels x to x + 7 (x a multiple of 8) of `from` into
+// `to`, at depth bits a pixel.
+void CopyEight(const uint8_t* from, uint8_t* to, int x, int depth) {
+  const int at = x / 8 * depth;
+  switch (depth) {  // (sizes known to the compiler: no call)
+    case 1: to[at] = from[at]; break;
+    case 2: std::memcpy(to + at, from + at, 2); break;
+    case 4: std::memcpy(to + at, from + at, 4); break;
+    default: std::memcpy(to + at, from + at, 8); break;
+  }
+}
+
+// The row up, 1 to `above` (each `stride` bytes before the next), whose
+// pixels agree with those of `pixels` at the most of sixteen groups of eight
+// across the row; 0 when none agrees at any.
+int LikestUp(const uchar* pixels, int width, int above, qsizetype stride) {
+  constexpr int kSamples = 16;
+  int likest = 0, most = 0;
+  for (int up = 1; up <= above; ++up) {
+    int agreeing = 0;
+    for (int k = 0; k < kSamples; ++k) {
+      const qsizetype x = qsizetype(width / 8) * k / kSamples * 8;
+      agreeing += x + 8 <= width && std::memcmp(pixels + x, pixels + x - up * stride, 8) == 0;
+    }
+    if (agreeing > most) {
+      likest = up;
+      most = agreeing;
+    }
+  }
+  return likest;
+}
+
 // The end of the run of pixels equal to line[x], from x on.
 int RunEnd(const uchar* line, int x, int width) {
   const uchar value = line[x];
@@ -441,13 +473,22 @@ void TPngWriter::RepeatRow(int up) {
   EndRow();
 }
 
-void TPngWriter::AddRow(const uint8_t* pixels, const uint8_t* numberOf) {
-  TPackedRow row(Row(), State->Depth);
-  for (int x = 0, width = State->Size.width(); x < width;) {
+void TPngWriter::AddRow(const uint8_t* pixels, const uint8_t* numberOf, int above, qsizetype stride) {
+  const int depth = State->Depth, width = State->Size.width();
+  uint8_t* packed = Row();
+  const int up = LikestUp(pixels, width, above, stride);
+  const uint8_t* packed_up = up > 0 ? State->Compressed.RowUp(size_t(up)) + 1 : nullptr;
+  TPackedRow row(packed, depth);
+  for (int x = 0; x < width;) {
     // Eight pixels not all equal at once: a dense grid's runs of a pixel or
-    // two cost more as runs.
+    // two cost more as runs. Those of the row up take its packed bytes.
     if (x % 8 == 0 && x + 8 <= width && !AllEqual(pixels + x)) {
-      for (int end = x + 8; x < end; ++x) row.PutOne(x, numberOf[pixels[x]]);
+      if (up > 0 && std::memcmp(pixels + x, pixels + x - up * stride, 8) == 0) {
+        CopyEight(packed_up, packed, x, depth);
+        x += 8;
+      } else {
+        for (int end = x + 8; x < end; ++x) row.PutOne(x, numberOf[pixels[x]]);
+      }
       continue;
     }
     const int end = RunEnd(pixels, x, width);

@@ -38,8 +38,11 @@ class TPngWriter {
   uint8_t* Row();
   void EndRow();
   // The next scanline from a byte per pixel: pixel byte b has colour number
-  // numberOf[b].
-  void AddRow(const uint8_t* pixels, const uint8_t* numberOf);
+  // numberOf[b]. The `above` (at most RowsUp()) scanlines before it are at
+  // pixels - stride, pixels - 2 stride...: eight pixels equal to eight of
+  // one of them take their packed bytes, a dense grid's rows being much
+  // like rows a few rows up.
+  void AddRow(const uint8_t* pixels, const uint8_t* numberOf, int above = 0, qsizetype stride = 0);
   // The next scanline the same as the one `up` rows before it, 1 to RowsUp()
   // (0 before the first scanline, then a few): a grid's rows repeat, and are
   // packed once.

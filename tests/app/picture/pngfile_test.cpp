@@ -220,8 +220,9 @@ TEST(PngFileTest, WriterTakesRowsOfColourNumbers) {
 }
 
 // Rows of colour numbers at each depth, in runs of a pixel or three on their
-// left half and of 37 on their right; and rows repeated from any of the rows
-// the writer can reach, after the first, which has none above.
+// left half and of 37 on their right; rows repeated from rows a few up,
+// after the first, which has none above; and rows like the row two up but
+// for some pixels, which are the row above's, given with the rows above.
 TEST(PngFileTest, WriterRepeatsRowsAbove) {
   for (int count : {2, 4, 16, 200}) {
     QVector<QRgb> colours;
@@ -231,28 +232,32 @@ TEST(PngFileTest, WriterRepeatsRowsAbove) {
       number_of[255 - n] = uint8_t(n);  // pixel byte 255 - n
     }
     for (int width : {7, 1500, 40000}) {
-      QImage expected(width, 40, QImage::Format_RGB32);
-      TPngWriter writer(expected.size(), colours, QSize());
+      const int height = 40;
+      std::vector<uint8_t> pixels(size_t(width) * height);
+      TPngWriter writer(QSize(width, height), colours, QSize());
       EXPECT_EQ(writer.RowsUp(), 0);
-      for (int y = 0; y < expected.height(); ++y) {
-        const int up = writer.RowsUp() > 0 && y % 4 != 0 ? 1 + y % writer.RowsUp() : 0;
-        if (up > 0) {
+      for (int y = 0; y < height; ++y) {
+        uint8_t* row = pixels.data() + size_t(width) * size_t(y);
+        if (y % 4 == 1) {
+          const int up = std::min(writer.RowsUp(), 1 + y / 4 % 3);
+          std::memcpy(row, row - size_t(width) * size_t(up), size_t(width));
           writer.RepeatRow(up);
-          std::memcpy(expected.scanLine(y), expected.constScanLine(y - up), size_t(expected.bytesPerLine()));
         } else {
-          std::vector<uint8_t> row(static_cast<size_t>(width));
           for (int x = 0; x < width; ++x) {
             const int n = (x < width / 2 ? x / (1 + y % 3) + y : x / 37) % count;
-            row[size_t(x)] = uint8_t(255 - n);
-            expected.setPixel(x, y, colours[n]);
+            const bool above = (x > width / 3 && x < width / 3 + 11) || x == width - 1;
+            row[x] = y % 4 != 3 ? uint8_t(255 - n) : above ? row[x - width] : row[x - 2 * width];
           }
-          writer.AddRow(row.data(), number_of);
+          writer.AddRow(row, number_of, writer.RowsUp(), width);
         }
         ASSERT_GE(writer.RowsUp(), 1);
         ASSERT_LE(writer.RowsUp(), y + 1);
       }
-      const QByteArray png = writer.Finish();
-      ASSERT_EQ(Decoded(png), expected) << count << " colours, " << width << " wide";
+      QImage expected(width, height, QImage::Format_RGB32);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) expected.setPixel(x, y, colours[number_of[pixels[size_t(width) * y + x]]]);
+      }
+      ASSERT_EQ(Decoded(writer.Finish()), expected) << count << " colours, " << width << " wide";
     }
   }
 }
