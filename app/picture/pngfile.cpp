@@ -104,11 +104,12 @@ void CopyEight(const uint8_t* from, uint8_t* to, int x, int depth) {
 
 // The row up, 1 to `above` (each `stride` bytes before the next), whose
 // pixels agree with those of `pixels` at the most of sixteen groups of eight
-// across the row; 0 when none agrees at any.
+// across the row (the nearest that agrees at all sixteen); 0 when none
+// agrees at any.
 int LikestUp(const uchar* pixels, int width, int above, qsizetype stride) {
   constexpr int kSamples = 16;
   int likest = 0, most = 0;
-  for (int up = 1; up <= above; ++up) {
+  for (int up = 1; up <= above && most < kSamples; ++up) {
     int agreeing = 0;
     for (int k = 0; k < kSamples; ++k) {
       const qsizetype x = qsizetype(width / 8) * k / kSamples * 8;
@@ -367,8 +368,9 @@ class TRowDeflater {
 
  private:
   // Rows further up are seldom like the row and would each cost a
-  // comparison per byte.
-  static constexpr size_t kMaxRowsUp = 8;
+  // comparison per byte. (A dotted grid line is like the one two lines up,
+  // ten or eleven rows up at steps of 0.01 on 8192 pixels.)
+  static constexpr size_t kMaxRowsUp = 16;
 
   struct TCopy {
     size_t Distance, Length;
