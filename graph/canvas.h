@@ -61,6 +61,14 @@ class TCanvas {
   // painted nothing, where the surface leaves that to such calls (a picture
   // of lines keeps them).
   virtual bool FillCells(const TRuns& /*columns*/, const TRuns& /*rows*/) { return false; }
+  // With the one-pixel solid pen, draws on each row y of `rows` what
+  // MoveTo(first, y), LineTo(last + 1, y) draw for each run of `columns`;
+  // `down`: on each column x of `columns`, MoveTo(x, first), LineTo(x,
+  // last + 1) for each run of `rows`. False, having drawn nothing, where the
+  // surface leaves that to such calls. A picture of pixels fills the cells;
+  // a picture of lines may draw a line's runs as one element (a dense dot
+  // grid's millions of marks in a few thousand).
+  virtual bool LinesOnRuns(const TRuns& columns, const TRuns& rows, bool /*down*/) { return FillCells(columns, rows); }
 
   // How many device pixels a pixel has across on this surface (a screen's
   // or picture's ratio), at which lines can be placed: 1 for most.

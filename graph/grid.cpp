@@ -97,6 +97,10 @@ void Block(TCanvas& canvas, TColor pen, TColor back, int left, int top, int righ
   canvas.SetBrushColor(back);
 }
 
+bool OnePixelEach(const TRuns& runs) {
+  return std::all_of(runs.begin(), runs.end(), [](auto run) { return run.first == run.second; });
+}
+
 }  // namespace
 
 // Every mark is painted by its strokes, each pixel once: with the one-pixel
@@ -120,11 +124,17 @@ void TGraph::DrawDotGrid(int16_t color, TCanvas& canvas) {
     canvas.FillCells(columns_of_marks, Without(strokes_down, rows_of_marks));
     return;
   }
-  for (auto [top, bottom] : rows_of_marks) {
-    for (auto [left, right] : strokes_across) Block(canvas, pen, back, left, top, right, bottom);
+  // Marks a row (a column) high are the lines that Block draws there, which
+  // a picture of lines may draw in fewer elements.
+  if (!(OnePixelEach(rows_of_marks) && canvas.LinesOnRuns(strokes_across, rows_of_marks, false))) {
+    for (auto [top, bottom] : rows_of_marks) {
+      for (auto [left, right] : strokes_across) Block(canvas, pen, back, left, top, right, bottom);
+    }
   }
-  for (auto [left, right] : columns_of_marks) {
-    for (auto [top, bottom] : strokes_down) Block(canvas, pen, back, left, top, right, bottom);
+  if (!(OnePixelEach(columns_of_marks) && canvas.LinesOnRuns(columns_of_marks, strokes_down, true))) {
+    for (auto [left, right] : columns_of_marks) {
+      for (auto [top, bottom] : strokes_down) Block(canvas, pen, back, left, top, right, bottom);
+    }
   }
 }
 

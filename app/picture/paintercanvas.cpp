@@ -2,6 +2,8 @@
 #include "picture/paintercanvas.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <array>
@@ -9,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "document/cp1252.h"
 
@@ -155,8 +158,10 @@ void TPainterCanvas::UseTextFontAndPen() {
   }
 }
 
-void TPainterCanvas::UseLinePen() {
-  Painter.setPen(Pen());
+void TPainterCanvas::UseLinePen() { UseLinePen(Pen()); }
+
+void TPainterCanvas::UseLinePen(const QPen& pen) {
+  Painter.setPen(pen);
   TextPenOnPainter.reset();
 }
 
@@ -171,11 +176,171 @@ QPen TPainterCanvas::Pen() const {
   return pen;
 }
 
+namespace {
+
 // Through the centres of the pixels, as a picture of pixels shows them.
-void TPainterCanvas::DrawLine(QPoint from, QPoint to) {
+void DrawCentred(QPainter& painter, QPoint from, QPoint to) {
   const QPointF centre(0.5, 0.5);
+  painter.drawLine(QPointF(from) + centre, QPointF(to) + centre);
+}
+
+// The point `along` a line at `at` across: (along, at) on a row, (at,
+// along) on a column.
+QPoint OnLine(int along, int at, bool down) { return down ? QPoint(at, along) : QPoint(along, at); }
+
+// The longest pattern of a dashed line, in runs: written once for all the
+// lines that repeat it, it stays short beside them.
+constexpr std::size_t kMaxPeriod = 128;
+
+// Runs First..Last of a line, whose lengths and gaps repeat those of the
+// first Period runs (Period 0: a run alone, drawn as a plain line).
+struct TStretch {
+  std::size_t First, Last, Period;
+};
+
+int Length(const graph::TRuns& runs, std::size_t i) { return runs[i].second - runs[i].first + 1; }
+int GapAfter(const graph::TRuns& runs, std::size_t i) { return runs[i + 1].first - runs[i].second - 1; }
+
+// The runs of a line in chains [first, last] whose runs are two pixels
+// apart or more. The ends of lines a pixel apart touch: a renderer at
+// another resolution antialiases both into one pixel, which two elements
+// darken twice and one element once. So lines a pixel apart stay apart.
+std::vector<std::pair<std::size_t, std::size_t>> Chains(const graph::TRuns& runs) {
+  std::vector<std::pair<std::size_t, std::size_t>> chains;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i == 0 || GapAfter(runs, i - 1) < 2) {
+      chains.push_back({i, i});
+    } else {
+      chains.back().second = i;
+    }
+  }
+  return chains;
+}
+
+// The last run from `first` to `last` of runs that repeat the first `period`.
+std::size_t RepeatEnd(const graph::TRuns& runs, std::size_t first, std::size_t last, std::size_t period) {
+  std::size_t next = first + period;
+  while (next <= last && Length(runs, next) == Length(runs, next - period) &&
+         (next - 1 < first + period || GapAfter(runs, next - 1) == GapAfter(runs, next - 1 - period))) {
+    ++next;
+  }
+  return next - 1;
+}
+
+// The runs of a line cut into stretches that repeat, each as long as it can
+// be with its shortest period within its chain, and runs alone between them.
+std::vector<TStretch> Stretches(const graph::TRuns& runs) {
+  std::vector<TStretch> stretches;
+  for (auto [chain_first, chain_last] : Chains(runs)) {
+    for (std::size_t first = chain_first; first <= chain_last;) {
+      TStretch best{first, first, 0};
+      for (std::size_t period = 1; period <= kMaxPeriod && first + period <= chain_last; ++period) {
+        const std::size_t last = RepeatEnd(runs, first, chain_last, period);
+        if (last >= first + period && last > best.Last) best = {first, last, period};
+      }
+      stretches.push_back(best);
+      first = best.Last + 1;
+    }
+  }
+  return stretches;
+}
+
+// The dash pattern of a stretch, in pixels (a one-pixel pen's widths): each
+// dash as long as its run, each gap the pixels between two runs.
+QList<qreal> DashPattern(const graph::TRuns& runs, const TStretch& stretch) {
+  QList<qreal> pattern;
+  for (std::size_t i = stretch.First; i < stretch.First + stretch.Period; ++i) {
+    pattern << Length(runs, i) << GapAfter(runs, i);
+  }
+  return pattern;
+}
+
+}  // namespace
+
+bool DrawsLinesOnRuns(int penWidth, graph::TPenStyle penStyle) { return penWidth == 1 && penStyle == graph::psSolid; }
+
+std::size_t DashedLinesCount(const graph::TRuns& columns, const graph::TRuns& rows, bool down) {
+  std::size_t lines = 0;
+  for (auto [first, last] : down ? columns : rows) lines += std::size_t(last - first + 1);
+  return lines * Stretches(down ? rows : columns).size();
+}
+
+void TPainterCanvas::DrawLine(QPoint from, QPoint to) {
   UseLinePen();
-  Painter.drawLine(QPointF(from) + centre, QPointF(to) + centre);
+  DrawCentred(Painter, from, to);
+}
+
+bool TPainterCanvas::LinesOnRuns(const graph::TRuns& columns, const graph::TRuns& rows, bool down) {
+  if (!DrawsLinesOnRuns(PenWidth, PenStyle)) return false;
+  // cairo (rsvg-convert, the desktop's SVG viewers) strokes a dashed line
+  // through another stroker than a plain one, whose round ends come out a
+  // grey level or two apart: an SVG keeps each run a line of its own.
+  const QPaintEngine* engine = Painter.paintEngine();
+  if (engine && engine->type() == QPaintEngine::SVG) {
+    DrawRunPaths(down ? rows : columns, down ? columns : rows, down);
+  } else {
+    DrawDashedLines(down ? rows : columns, down ? columns : rows, down);
+  }
+  return true;
+}
+
+// A line with a dash pattern, from the centre of its first run's first
+// pixel, paints each dash from the centre of its run's first pixel to that
+// of the pixel after its last, with the pen's round ends: the line of that
+// run alone (PDF viewers cut the dashes so). The lines are drawn a stretch
+// at a time, so that all the lines of one pattern share one pen; none
+// overlaps another.
+void TPainterCanvas::DrawDashedLines(const graph::TRuns& along, const graph::TRuns& lines, bool down) {
+  for (const TStretch& stretch : Stretches(along)) {
+    QPen pen = Pen();
+    if (stretch.Period > 0) pen.setDashPattern(DashPattern(along, stretch));
+    UseLinePen(pen);
+    const int from = along[stretch.First].first, to = along[stretch.Last].second + 1;
+    for (auto [first, last] : lines) {
+      for (int at = first; at <= last; ++at) DrawCentred(Painter, OnLine(from, at, down), OnLine(to, at, down));
+    }
+  }
+}
+
+namespace {
+
+// The most runs of a path: Qt's SVG renderer strokes a path's subpaths
+// together, in a time that grows faster than their number (a dense grid's
+// lines of 1,600 runs took it 6 times as long as in paths of 64).
+constexpr std::size_t kPathRuns = 64;
+
+// The chains of runs cut into paths of kPathRuns runs at most.
+std::vector<std::pair<std::size_t, std::size_t>> Paths(const graph::TRuns& runs) {
+  std::vector<std::pair<std::size_t, std::size_t>> paths;
+  for (auto [first, last] : Chains(runs)) {
+    for (std::size_t start = first; start <= last; start += kPathRuns) {
+      paths.push_back({start, std::min(last, start + kPathRuns - 1)});
+    }
+  }
+  return paths;
+}
+
+}  // namespace
+
+// Each line's runs as a few paths, a subpath a run, each with its own ends:
+// the lines of the runs.
+void TPainterCanvas::DrawRunPaths(const graph::TRuns& along, const graph::TRuns& lines, bool down) {
+  const QPointF centre(0.5, 0.5);
+  const auto paths = Paths(along);
+  UseLinePen();
+  Painter.setBrush(Qt::NoBrush);
+  for (auto [first, last] : lines) {
+    for (int at = first; at <= last; ++at) {
+      for (auto [path_first, path_last] : paths) {
+        QPainterPath path;
+        for (std::size_t i = path_first; i <= path_last; ++i) {
+          path.moveTo(QPointF(OnLine(along[i].first, at, down)) + centre);
+          path.lineTo(QPointF(OnLine(along[i].second + 1, at, down)) + centre);
+        }
+        Painter.drawPath(path);
+      }
+    }
+  }
 }
 
 void TPainterCanvas::Fill(const QRect& area, graph::TColor color) { Painter.fillRect(area, PaintColor(color)); }

@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QRect>
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,11 @@ class TCanvasFontCache {
   const std::array<double, 256>* LabelAdvances(const std::string& name, int points);
 };
 
+// Whether TPainterCanvas::LinesOnRuns draws with that pen.
+bool DrawsLinesOnRuns(int penWidth, graph::TPenStyle penStyle);
+// How many dashed lines it draws for those runs on a PDF page or a printer's.
+std::size_t DashedLinesCount(const graph::TRuns& columns, const graph::TRuns& rows, bool down);
+
 class TPainterCanvas : public graph::TCanvas {
  public:
   // Draws with painter, which must be active and outlive the canvas. Starts
@@ -67,6 +73,11 @@ class TPainterCanvas : public graph::TCanvas {
     return Fonts.Extent(FontName, FontSize, text);
   }
   int LeastTextWidth(const std::string& pattern) override { return Fonts.LeastWidth(FontName, FontSize, pattern); }
+  // On an SVG picture each line as one path of its runs; on others each
+  // stretch of runs that repeats a pattern as one line with that dash
+  // pattern (each dash with the round ends of a line of its own), the
+  // others as lines.
+  bool LinesOnRuns(const graph::TRuns& columns, const graph::TRuns& rows, bool down) override;
 
   void SetPenColor(graph::TColor color) override { PenColor = color; }
   void SetPenStyle(graph::TPenStyle style) override { PenStyle = style; }
@@ -79,9 +90,14 @@ class TPainterCanvas : public graph::TCanvas {
  protected:
   // The line from `from` to `to` (not the same point) with Pen().
   virtual void DrawLine(QPoint from, QPoint to);
+  // LinesOnRuns' two ways: the runs `along` each line, on each row (column,
+  // down) of `lines`.
+  void DrawDashedLines(const graph::TRuns& along, const graph::TRuns& lines, bool down);
+  void DrawRunPaths(const graph::TRuns& along, const graph::TRuns& lines, bool down);
   QPen Pen() const;
-  // Gives the painter Pen() for a line.
+  // Gives the painter Pen() (or `pen`) for a line.
   void UseLinePen();
+  void UseLinePen(const QPen& pen);
   // Fills x1..x2-1, y1..y2-1 (in order) with `color`.
   virtual void Fill(const QRect& area, graph::TColor color);
   // The colour that the painter is given for `color`.

@@ -78,6 +78,17 @@ class TRecordingCanvas : public graph::TCanvas {
     Add(kCells, int(CellRuns.size()) - 1);
     return true;
   }
+  bool LinesOnRuns(const graph::TRuns& columns, const graph::TRuns& rows, bool down) override {
+    if (Cells) return FillCells(columns, rows);  // as TQtCanvas
+    if (!DrawsLinesOnRuns(PenWidth, graph::TPenStyle(PenStyle))) return false;  // as TPainterCanvas
+    Use(PenColor);
+    CellRuns.push_back({columns, rows});
+    Add(down ? kLinesDown : kLinesAcross, int(CellRuns.size()) - 1);
+    DashedLines += DashedLinesCount(columns, rows, down);
+    const std::size_t runs = (down ? rows : columns).size();
+    for (auto [first, last] : down ? columns : rows) Subpaths += std::size_t(last - first + 1) * runs;
+    return true;
+  }
   // A setting that does not change is not kept: a curve sets its pen at
   // each segment.
   void SetPenColor(graph::TColor color) override { Set(kPenColor, PenColor, color); }
@@ -117,7 +128,9 @@ class TRecordingCanvas : public graph::TCanvas {
             canvas.TextOut(c.A, c.B, Texts[size_t(c.C)]);
           }
           break;
-        case kCells: ReplayCells(canvas, CellRuns[size_t(c.A)], top, bottom); break;
+        case kCells:
+        case kLinesAcross:
+        case kLinesDown: ReplayCells(canvas, c.Kind, CellRuns[size_t(c.A)], top, bottom); break;
         case kPenColor: canvas.SetPenColor(c.Color); break;
         case kPenStyle: canvas.SetPenStyle(graph::TPenStyle(c.A)); break;
         case kPenWidth: canvas.SetPenWidth(c.A); break;
@@ -133,31 +146,40 @@ class TRecordingCanvas : public graph::TCanvas {
     }
   }
 
-  // The cells on rows top..bottom.
-  static void ReplayCells(graph::TCanvas& canvas, const std::pair<graph::TRuns, graph::TRuns>& cells, int top,
-                          int bottom) {
-    const graph::TRuns& rows = cells.second;
-    auto first = std::partition_point(rows.begin(), rows.end(), [top](auto run) { return run.second < top; });
-    auto end = std::partition_point(first, rows.end(), [bottom](auto run) { return run.first <= bottom; });
-    if (first != end) canvas.FillCells(cells.first, graph::TRuns(first, end));
-  }
-
-  // How many calls are kept.
-  std::size_t Size() const { return Calls.size(); }
+  // How many calls are kept, a LinesOnRuns counting as the dashed lines it
+  // draws.
+  std::size_t Size() const { return Calls.size() + DashedLines; }
+  // How many runs the LinesOnRuns calls draw on all their lines: an SVG's
+  // subpaths.
+  std::size_t RunsOnLines() const { return Subpaths; }
 
   // The colours that the calls paint with, in the order of their first use.
   const std::vector<graph::TColor>& Colours() const { return Used; }
 
  private:
   enum TKind : uint8_t {
-    kLine, kRectangle, kTextOut, kCells, kPenColor, kPenStyle, kPenWidth, kBrushColor, kFontName, kFontSize,
-    kFontColor, kFine,
+    kLine, kRectangle, kTextOut, kCells, kLinesAcross, kLinesDown, kPenColor, kPenStyle, kPenWidth, kBrushColor,
+    kFontName, kFontSize, kFontColor, kFine,
   };
   struct TCall {
     TKind Kind;
     graph::TColor Color;
     int A, B, C, D;
   };
+  // The cells (or lines on runs) on rows top..bottom.
+  static void ReplayCells(graph::TCanvas& canvas, TKind kind, const std::pair<graph::TRuns, graph::TRuns>& cells,
+                          int top, int bottom) {
+    const graph::TRuns& rows = cells.second;
+    auto first = std::partition_point(rows.begin(), rows.end(), [top](auto run) { return run.second < top; });
+    auto end = std::partition_point(first, rows.end(), [bottom](auto run) { return run.first <= bottom; });
+    if (first == end) return;
+    if (kind == kCells) {
+      canvas.FillCells(cells.first, graph::TRuns(first, end));
+    } else {
+      canvas.LinesOnRuns(cells.first, graph::TRuns(first, end), kind == kLinesDown);
+    }
+  }
+
   // Rows beyond its ends that a line may paint: the widest pens are a few
   // pixels across.
   static constexpr int kPenReach = 8;
@@ -180,6 +202,7 @@ class TRecordingCanvas : public graph::TCanvas {
   std::deque<TCall> Calls;  // grown without copies
   std::vector<std::string> Texts;
   std::vector<std::pair<graph::TRuns, graph::TRuns>> CellRuns;  // columns, rows
+  std::size_t DashedLines = 0, Subpaths = 0;  // that the LinesOnRuns calls draw
   std::vector<graph::TColor> Used;
   QPoint Pen;
   // The canvas's first settings (TQtCanvas's).
@@ -243,19 +266,19 @@ QByteArray PngBytes(TCurveDocument& doc, int scale, bool mono) {
 // What Qt's vector engines take beyond the process's size at their start,
 // measured with `ulimit -v` and doubled: a fixed part (the PDF engine's
 // fonts, some 33 MB) and a part per drawing call (the SVG text is kept in
-// UTF-16, then written out whole at the end: some 800 bytes a call; the PDF
-// stream some 70).
+// UTF-16, then written out whole at the end: some 800 bytes a call, 150 a
+// subpath of a path; the PDF stream some 70).
 struct TVectorNeed {
-  std::size_t Fixed, PerCall;
+  std::size_t Fixed, PerCall, PerSubpath;
 };
-constexpr TVectorNeed kSvgNeed{std::size_t(2) << 20, 1600};
-constexpr TVectorNeed kPdfNeed{std::size_t(66) << 20, 160};
+constexpr TVectorNeed kSvgNeed{std::size_t(2) << 20, 1600, 300};
+constexpr TVectorNeed kPdfNeed{std::size_t(66) << 20, 160, 0};
 
 // Whether memory is left for drawing doc through a vector engine.
 bool HasRoomToDraw(TCurveDocument& doc, bool mono, const TVectorNeed& need) {
   TRecordingCanvas recording(1, false);  // as the vector engine draws it
   DrawDocument(doc, recording, mono);
-  return HasRoom(need.Fixed + need.PerCall * recording.Size());
+  return HasRoom(need.Fixed + need.PerCall * recording.Size() + need.PerSubpath * recording.RunsOnLines());
 }
 
 // False when the painter could not draw on device.

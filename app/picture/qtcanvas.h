@@ -48,6 +48,9 @@ class TQtCanvas : private qtcanvas_detail::TImagePainter, public TPainterCanvas 
   // Row by row along the image's memory: a dense dot grid's millions of
   // marks at a few pixels apart, or dotted lines down in many columns.
   bool FillCells(const graph::TRuns& columns, const graph::TRuns& rows) override;
+  bool LinesOnRuns(const graph::TRuns& columns, const graph::TRuns& rows, bool down) override {
+    return graph::TCanvas::LinesOnRuns(columns, rows, down);  // the cells, filled
+  }
 
   // Draws on `image`, of Format_RGB32 or a numbered picture, which must
   // outlive the canvas; the drawing is complete in the image once the

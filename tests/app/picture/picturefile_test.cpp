@@ -5,15 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "document/curvedocument.h"
 #include "graph.h"
+#include "picture/paintercanvas.h"
 #include "picture/qtcanvas.h"
 #include "window/clipboard.h"
 
@@ -185,6 +192,123 @@ TEST_F(PictureFileTest, PdfIsOnePageOfTheGraphsSizeInPoints) {
   EXPECT_TRUE(pdf.contains("/MediaBox [0 0 240.000000 180.000000]"));
   EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
   EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+}
+
+// A vector picture's canvas that leaves lines on runs to lines, one a run,
+// as vector pictures were drawn before.
+class TRunLinesCanvas : public TPainterCanvas {
+ public:
+  using TPainterCanvas::TPainterCanvas;
+  bool LinesOnRuns(const graph::TRuns&, const graph::TRuns&, bool) override { return false; }
+};
+
+// A paint device of `kind` (SVG or PDF) as SavePicture sets it, writing on
+// buffer.
+std::unique_ptr<QPaintDevice> VectorDevice(TPictureKind kind, QSize size, QBuffer& buffer) {
+  if (kind == TPictureKind::Svg) {
+    auto svg = std::make_unique<QSvgGenerator>();
+    svg->setOutputDevice(&buffer);
+    svg->setSize(size);
+    svg->setViewBox(QRect(QPoint(0, 0), size));
+    svg->setResolution(72);
+    return svg;
+  }
+  auto pdf = std::make_unique<QPdfWriter>(&buffer);
+  pdf->setPageSize(QPageSize(QSizeF(size), QPageSize::Point, QString(), QPageSize::ExactMatch));
+  pdf->setPageMargins(QMarginsF(0, 0, 0, 0));
+  pdf->setResolution(72);
+  return pdf;
+}
+
+// Doc's picture of `kind` drawn on a TRunLinesCanvas.
+QByteArray RunLinesPicture(TCurveDocument& doc, TPictureKind kind) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const std::unique_ptr<QPaintDevice> device = VectorDevice(kind, QSize(doc.Graph->Width, doc.Graph->Height), buffer);
+  QPainter painter;
+  EXPECT_TRUE(painter.begin(device.get()));
+  {
+    TRunLinesCanvas canvas(painter);
+    doc.Draw(canvas);
+  }
+  EXPECT_TRUE(painter.end());
+  return bytes;
+}
+
+// A vector picture as a viewer shows it at 96 dpi: rsvg-convert, pdftoppm.
+QImage Rendered(const QString& file) {
+  const bool svg = file.endsWith(".svg");
+  const QString png = file + "-rendered.png";
+  const QString base = file + "-rendered";
+  if (svg) {
+    EXPECT_EQ(QProcess::execute("rsvg-convert", {file, "-o", png}), 0) << file.toStdString();
+  } else {
+    EXPECT_EQ(QProcess::execute("pdftoppm", {"-png", "-r", "96", "-singlefile", file, base}), 0) << file.toStdString();
+  }
+  return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+// How many elements an SVG draws.
+qsizetype Elements(const QByteArray& svg) { return svg.count("<polyline") + svg.count("<path") + svg.count("<rect"); }
+
+// Dense dot grids at 640 x 640 whose marks' lines look, pixel for pixel,
+// as they did one a mark. Marks 5.12 pixels apart, their rows repeating
+// every 25 marks from the axis: a line of marks is one SVG element, one
+// line with a dash pattern on a PDF page. Marks 4.8 pixels apart across,
+// some a pixel apart, and the axis off the pixels: those lines stay
+// apart, the others repeat in stretches.
+TEST_F(PictureFileTest, DenseDotGridsLookAsTheirMarksLines) {
+  const struct {
+    double xmin, xmax, ymin, ymax, xgrad, ygrad;
+    bool compact;
+  } cases[] = {{-8, 8, -8, 8, 0.128, 0.128, true}, {-1, 3, -0.5, 0.25, 0.03, 0.006, false}};
+  doc.Graph->Resize(640, 640);
+  for (const auto& c : cases) {
+    doc.Graph->SetBounds(arith::NarrowOrZero(c.xmin), arith::NarrowOrZero(c.xmax), arith::NarrowOrZero(c.ymin),
+                         arith::NarrowOrZero(c.ymax));
+    doc.Graph->Options = graph::goAxes | graph::goDotGrid;
+    doc.Graph->Xgrad = doc.Graph->Ygrad = arith::NarrowOrZero(1);
+    const QByteArray ordinary_pdf = Saved("o.pdf", TPictureKind::Pdf);
+    doc.Graph->Xgrad = arith::NarrowOrZero(c.xgrad);
+    doc.Graph->Ygrad = arith::NarrowOrZero(c.ygrad);
+    for (TPictureKind kind : {TPictureKind::Svg, TPictureKind::Pdf}) {
+      const char* suffix = kind == TPictureKind::Svg ? ".svg" : ".pdf";
+      const QByteArray bytes = Saved(qPrintable(QString("dense") + suffix), kind);
+      const QString lines = Path("lines") + suffix;
+      QFile file(lines);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(RunLinesPicture(doc, kind));
+      file.close();
+      const QImage rendered = Rendered(Path("dense") + suffix);
+      EXPECT_FALSE(rendered.isNull());
+      EXPECT_EQ(rendered, Rendered(lines)) << suffix << " " << c.xgrad;
+    }
+    if (!c.compact) continue;
+    // 15,625 marks, two lines each before.
+    EXPECT_LT(10 * Elements(Saved("dense.svg", TPictureKind::Svg)), Elements(RunLinesPicture(doc, TPictureKind::Svg)));
+    EXPECT_LE(Saved("dense.pdf", TPictureKind::Pdf).size(), 3 * ordinary_pdf.size());
+  }
+}
+
+// A line's runs as the dashed lines of a PDF page: a stretch that repeats
+// is one line, the runs between stretches one each.
+TEST(DashedLinesTest, RepeatedRunsMakeOneLine) {
+  const graph::TRuns lines{{10, 10}, {20, 22}};  // four lines
+  const struct {
+    graph::TRuns along;
+    std::size_t dashed;
+  } cases[] = {
+      {{{0, 2}}, 1},
+      {{{0, 2}, {5, 7}, {10, 12}, {15, 17}}, 1},
+      {{{0, 2}, {5, 7}, {11, 13}, {16, 18}, {22, 24}, {27, 29}}, 1},  // gaps 2, 3, 2, 3, 2
+      {{{0, 2}, {5, 7}, {10, 12}, {20, 20}, {30, 35}}, 3},            // a stretch, then two runs alone
+      {{{0, 0}, {2, 3}, {6, 8}, {12, 15}}, 4},                        // nothing repeats
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DashedLinesCount(c.along, lines, false), 4 * c.dashed) << c.along.size();
+    EXPECT_EQ(DashedLinesCount(lines, c.along, true), 4 * c.dashed) << c.along.size();
+  }
 }
 
 TEST_F(PictureFileTest, FailureLeavesNoFileAndSaysWhy) {
