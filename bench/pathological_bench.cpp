@@ -5,7 +5,8 @@
 // window's kind) and 8192 x 8192 (the PNG export's kind). Also the densest
 // ordinary graduations, one pixel apart, which draw as they always have.
 // Their SVG files, and at 8192 x 8192 the PNG files of the grids, written as
-// the program exports them.
+// the program exports them; and the SVG files of the reference frame
+// (bench/frame.kwo) with those grids at 8192 x 8192.
 #include <benchmark/benchmark.h>
 
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "document/curvedocument.h"
+#include "document/document.h"
 #include "engines.h"
 #include "picture/picturefile.h"
 #include "picture/qtcanvas.h"
@@ -79,12 +81,9 @@ void DrawDocument(benchmark::State& state, TStyle style, TSize size, TSteps step
   }
 }
 
-// The picture file of the same document, its size in bytes as the counter
-// "bytes:STYLE/STEP/SIZE" (a figure of the summary).
-void WritePicture(benchmark::State& state, TStyle style, TSize size, TSteps steps, std::string key,
-                  TPictureKind kind) {
-  TCurveDocument document(size.Width, size.Height);
-  Prepare(document, style, size, steps);
+// Writes document's picture file of kind, its size in bytes as the counter
+// "bytes:KEY" (a figure of the summary).
+void SaveFile(benchmark::State& state, TCurveDocument& document, const std::string& key, TPictureKind kind) {
   QTemporaryDir dir;
   const QString file = dir.filePath(kind == TPictureKind::Svg ? "graph.svg" : "graph.png");
   QString error;
@@ -92,6 +91,24 @@ void WritePicture(benchmark::State& state, TStyle style, TSize size, TSteps step
     if (!SavePicture(document, file, kind, 1, false, error)) state.SkipWithError(error.toStdString().c_str());
   }
   state.counters["bytes:" + key] = double(QFileInfo(file).size());
+}
+
+// The picture file of the same document ("bytes:STYLE/STEP/SIZE").
+void WritePicture(benchmark::State& state, TStyle style, TSize size, TSteps steps, std::string key,
+                  TPictureKind kind) {
+  TCurveDocument document(size.Width, size.Height);
+  Prepare(document, style, size, steps);
+  SaveFile(state, document, key, kind);
+}
+
+// The reference frame (four curves over the axes) with the grid of style
+// and steps at 8192 x 8192: its SVG file ("bytes:frame/STYLE/STEP/SIZE").
+void WriteFrameSvg(benchmark::State& state, TStyle style, TSteps steps, std::string key) {
+  TCurveDocument document(8192, 8192);
+  if (LoadDocument(document, KWO_BENCH_DOCUMENT) != 0) return state.SkipWithError("the reference document did not load");
+  document.Graph->Options = style.Options;
+  document.Graph->Xgrad = document.Graph->Ygrad = StepOf(steps, 8192);
+  SaveFile(state, document, key, TPictureKind::Svg);
 }
 
 // The files of kind, "GROUP/STYLE/STEP/SIZE", for the steps of 1 and the
@@ -117,6 +134,14 @@ void RegisterFiles(const char* group, TPictureKind kind, std::initializer_list<T
 void RegisterPathologicalBenchmarks() {
   RegisterFiles("pathological_svg", TPictureKind::Svg, {kStyles[0], kStyles[1], kStyles[2]}, {kSizes[0], kSizes[1]});
   RegisterFiles("pathological_png", TPictureKind::Png, {kStyles[1], kStyles[2]}, {kSizes[1]});
+  for (const TStyle& style : {kStyles[1], kStyles[2]}) {
+    for (TSteps steps : {kOne, kMilli1, kMilli2, kMilli5, kCenti1}) {
+      const std::string key = std::string("frame/") + style.Name + "/" + kStepNames[steps] + "/8192x8192";
+      benchmark::RegisterBenchmark(("pathological_svg/" + key).c_str(), WriteFrameSvg, style, steps, key)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
+  }
   for (const TStyle& style : kStyles) {
     for (const TSize& size : kSizes) {
       for (TSteps steps : {kTiny, kOne, kPixel, kMilli1, kMilli2, kMilli5, kCenti1}) {

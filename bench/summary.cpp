@@ -339,6 +339,12 @@ std::optional<double> WorstDensePng(const TResults& results) {
   return WorstDense({"8192x8192"}, [&](const std::string& key) { return results.Ns("pathological_png/" + key); });
 }
 
+// The reference frame's SVG files with those grids.
+std::optional<double> WorstDenseFrameSvg(const TResults& results) {
+  return WorstDense({"8192x8192"},
+                    [&](const std::string& key) { return results.Figure("pathological_svg/bytes:frame/" + key); });
+}
+
 // The worst ratio of the reference frame with a dense grid (steps of 0.001
 // and 0.01) to the same frame with a grid of 1, as the window paints them.
 std::optional<double> WorstDenseFrame(const TResults& results) {
@@ -422,7 +428,9 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Pad("PNG export 8192x8192, dense grid / grid of 1 <= 3", kWideLabel) << Verdict(WorstDensePng(results), 3.0)
       << '\n'
       << Pad("window frame, dense grid / grid of 1 <= 3", kWideLabel) << Verdict(WorstDenseFrame(results), 3.0)
-      << '\n';
+      << '\n'
+      << Pad("frame SVG 8192x8192, dense grid / grid of 1 <= 3", kWideLabel)
+      << Verdict(WorstDenseFrameSvg(results), 3.0) << '\n';
 }
 
 }  // namespace
