@@ -188,6 +188,11 @@ void DrawCentred(QPainter& painter, QPoint from, QPoint to) {
 // along) on a column.
 QPoint OnLine(int along, int at, bool down) { return down ? QPoint(at, along) : QPoint(along, at); }
 
+// The most runs of a path: Qt's SVG renderer strokes a path's subpaths
+// together, in a time that grows faster than their number (a dense grid's
+// lines of 1,600 runs took it 6 times as long as in paths of 64).
+constexpr std::size_t kPathRuns = 64;
+
 // The longest pattern of a dashed line, in runs: written once for all the
 // lines that repeat it, it stays short beside them.
 constexpr std::size_t kMaxPeriod = 128;
@@ -274,9 +279,12 @@ bool TPainterCanvas::LinesOnRuns(const graph::TRuns& columns, const graph::TRuns
   if (!DrawsLinesOnRuns(PenWidth, PenStyle)) return false;
   // cairo (rsvg-convert, the desktop's SVG viewers) strokes a dashed line
   // through another stroker than a plain one, whose round ends come out a
-  // grey level or two apart: an SVG keeps each run a line of its own.
+  // grey level or two apart: an SVG keeps each run a line of its own where a
+  // line holds a path's runs at most, as every grid but the densest does.
+  // Beyond, a run an element made hundreds of megabytes (dots of 0.01 at
+  // 8192 x 8192: 430 MB, and rsvg-convert refused its million elements).
   const QPaintEngine* engine = Painter.paintEngine();
-  if (engine && engine->type() == QPaintEngine::SVG) {
+  if (engine && engine->type() == QPaintEngine::SVG && (down ? rows : columns).size() <= kPathRuns) {
     DrawRunPaths(down ? rows : columns, down ? columns : rows, down);
   } else {
     DrawDashedLines(down ? rows : columns, down ? columns : rows, down);
@@ -303,11 +311,6 @@ void TPainterCanvas::DrawDashedLines(const graph::TRuns& along, const graph::TRu
 }
 
 namespace {
-
-// The most runs of a path: Qt's SVG renderer strokes a path's subpaths
-// together, in a time that grows faster than their number (a dense grid's
-// lines of 1,600 runs took it 6 times as long as in paths of 64).
-constexpr std::size_t kPathRuns = 64;
 
 // The chains of runs cut into paths of kPathRuns runs at most.
 std::vector<std::pair<std::size_t, std::size_t>> Paths(const graph::TRuns& runs) {

@@ -16,6 +16,8 @@
 #include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "document/curvedocument.h"
@@ -249,15 +251,35 @@ QImage Rendered(const QString& file) {
   return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
 
+// How two renders of one picture differ: the pixels that differ, and the
+// most that a colour channel differs by.
+struct TRenderDifference {
+  int Pixels = 0, Levels = 0;
+};
+
+TRenderDifference Difference(const QImage& a, const QImage& b) {
+  TRenderDifference d;
+  if (a.size() != b.size()) return {a.width() * a.height() + 1, 255};
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      const int levels = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+      d.Pixels += levels > 0;
+      d.Levels = std::max(d.Levels, levels);
+    }
+  }
+  return d;
+}
+
 // How many elements an SVG draws.
 qsizetype Elements(const QByteArray& svg) { return svg.count("<polyline") + svg.count("<path") + svg.count("<rect"); }
 
-// Dense dot grids at 640 x 640 whose marks' lines look, pixel for pixel,
-// as they did one a mark. Marks 5.12 pixels apart, their rows repeating
-// every 25 marks from the axis: a line of marks is one SVG element, one
-// line with a dash pattern on a PDF page. Marks 4.8 pixels apart across,
-// some a pixel apart, and the axis off the pixels: those lines stay
-// apart, the others repeat in stretches.
+// Dense dot grids at 640 x 640 whose marks' lines look as they did one a
+// mark: pixel for pixel on a PDF page, and within a grey level in an SVG
+// (cairo's dashes). Marks 5.12 pixels apart, their rows repeating every 25
+// marks from the axis: a line of marks is one line with a dash pattern.
+// Marks 4.8 pixels apart across, some a pixel apart, and the axis off the
+// pixels: those lines stay apart, the others repeat in stretches.
 TEST_F(PictureFileTest, DenseDotGridsLookAsTheirMarksLines) {
   const struct {
     double xmin, xmax, ymin, ymax, xgrad, ygrad;
@@ -282,7 +304,9 @@ TEST_F(PictureFileTest, DenseDotGridsLookAsTheirMarksLines) {
       file.close();
       const QImage rendered = Rendered(Path("dense") + suffix);
       EXPECT_FALSE(rendered.isNull());
-      EXPECT_EQ(rendered, Rendered(lines)) << suffix << " " << c.xgrad;
+      const TRenderDifference d = Difference(rendered, Rendered(lines));
+      // cairo strokes an SVG's dashes a grey level apart at some of their ends.
+      EXPECT_LE(d.Levels, kind == TPictureKind::Svg ? 1 : 0) << suffix << " " << c.xgrad << ", " << d.Pixels << " pixels";
     }
     if (!c.compact) continue;
     // 15,625 marks, two lines each before.
