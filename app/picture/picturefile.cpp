@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <new>
@@ -103,31 +104,39 @@ class TRecordingCanvas : public graph::TCanvas {
   void SetFontSize(int points) override { Add(kFontSize, FontPoints = points); }
   void SetFontColor(graph::TColor color) override { Set(kFontColor, FontColor, color); }
 
-  // The calls, in their order, on canvas, but for those that cannot paint
-  // rows top..bottom.
-  void Replay(graph::TCanvas& canvas, int top, int bottom) const {
+  // The calls of each band of `rows` rows from the top of a picture `height`
+  // rows high, in their order: every setting, and those that may paint the
+  // band. (Replaying a band went through every call of the picture: a fifth
+  // of a curve picture's export at 8192 x 8192.)
+  std::vector<std::vector<uint32_t>> Bands(int rows, int height) const {
+    const int count = (height + rows - 1) / rows;
+    std::vector<std::vector<uint32_t>> bands(static_cast<size_t>(count));
     int font_points = 8;
     int unit = 1;  // of a line's coordinates, in 1/unit pixels
-    for (const TCall& c : Calls) {
+    for (size_t i = 0; i < Calls.size(); ++i) {
+      const TCall& c = Calls[i];
+      const TReach reach = ReachOf(c, unit, font_points);
+      const int64_t span = int64_t(rows) * reach.Unit;  // a band's
+      const int64_t first = reach.Low < 0 ? 0 : reach.Low / span;
+      const int64_t last = reach.High < 0 ? -1 : std::min<int64_t>(count - 1, reach.High / span);
+      for (int64_t band = first; band <= last; ++band) bands[size_t(band)].push_back(uint32_t(i));
+      if (c.Kind == kFontSize) font_points = c.A;
+      if (c.Kind == kFine) unit = c.A != 0 ? Scale : 1;
+    }
+    return bands;
+  }
+
+  // The calls of a band (one of Bands), rows top..bottom, on canvas.
+  void Replay(graph::TCanvas& canvas, const std::vector<uint32_t>& calls, int top, int bottom) const {
+    for (uint32_t i : calls) {
+      const TCall& c = Calls[i];
       switch (c.Kind) {
         case kLine:
-          if (Reaches(std::min(c.B, c.D) - kPenReach * unit, std::max(c.B, c.D) + kPenReach * unit, top * unit,
-                      bottom * unit + unit - 1)) {
-            canvas.MoveTo(c.A, c.B);
-            canvas.LineTo(c.C, c.D);
-          }
+          canvas.MoveTo(c.A, c.B);
+          canvas.LineTo(c.C, c.D);
           break;
-        case kRectangle:
-          if (Reaches(std::min(c.B, c.D) - kPenReach, std::max(c.B, c.D) + kPenReach, top, bottom)) {
-            canvas.Rectangle(c.A, c.B, c.C, c.D);
-          }
-          break;
-        case kTextOut:
-          // Text stays within four times its size in points of its top.
-          if (Reaches(c.B - 4 * font_points, c.B + 4 * font_points, top, bottom)) {
-            canvas.TextOut(c.A, c.B, Texts[size_t(c.C)]);
-          }
-          break;
+        case kRectangle: canvas.Rectangle(c.A, c.B, c.C, c.D); break;
+        case kTextOut: canvas.TextOut(c.A, c.B, Texts[size_t(c.C)]); break;
         case kCells:
         case kLinesAcross:
         case kLinesDown: ReplayCells(canvas, c.Kind, CellRuns[size_t(c.A)], top, bottom); break;
@@ -136,12 +145,9 @@ class TRecordingCanvas : public graph::TCanvas {
         case kPenWidth: canvas.SetPenWidth(c.A); break;
         case kBrushColor: canvas.SetBrushColor(c.Color); break;
         case kFontName: canvas.SetFontName(Texts[size_t(c.A)]); break;
-        case kFontSize: canvas.SetFontSize(font_points = c.A); break;
+        case kFontSize: canvas.SetFontSize(c.A); break;
         case kFontColor: canvas.SetFontColor(c.Color); break;
-        case kFine:
-          canvas.SetFine(c.A != 0);
-          unit = c.A != 0 ? Scale : 1;
-          break;
+        case kFine: canvas.SetFine(c.A != 0); break;
       }
     }
   }
@@ -184,7 +190,28 @@ class TRecordingCanvas : public graph::TCanvas {
   // pixels across.
   static constexpr int kPenReach = 8;
 
-  static bool Reaches(int low, int high, int top, int bottom) { return high >= top && low <= bottom; }
+  // The rows Low / Unit .. High / Unit that a call may paint (a setting:
+  // all; none when High < 0).
+  struct TReach {
+    int64_t Low, High;
+    int Unit;
+  };
+  // The reach of c, a line's coordinates being in 1/unit pixels.
+  TReach ReachOf(const TCall& c, int unit, int fontPoints) const {
+    switch (c.Kind) {
+      case kLine: return {std::min(c.B, c.D) - kPenReach * unit, std::max(c.B, c.D) + kPenReach * unit, unit};
+      case kRectangle: return {std::min(c.B, c.D) - kPenReach, std::max(c.B, c.D) + kPenReach, 1};
+      // Text stays within four times its size in points of its top.
+      case kTextOut: return {c.B - 4 * fontPoints, c.B + 4 * fontPoints, 1};
+      case kCells:
+      case kLinesAcross:
+      case kLinesDown: {
+        const graph::TRuns& rows = CellRuns[size_t(c.A)].second;
+        return rows.empty() ? TReach{0, -1, 1} : TReach{rows.front().first, rows.back().second, 1};
+      }
+      default: return {INT64_MIN / 2, INT64_MAX / 2, 1};
+    }
+  }
 
   void Add(TKind kind, int a, int b = 0, int c = 0, int d = 0, graph::TColor color = {}) {
     Calls.push_back({kind, color, a, b, c, d});
@@ -245,10 +272,11 @@ QByteArray PngBytes(TCurveDocument& doc, int scale, bool mono) {
   }
   // Shown at the size of the scale-1 picture.
   TPngWriter png(size * scale, colours, QSize(band.dotsPerMeterX(), band.dotsPerMeterY()) * scale);
+  const std::vector<std::vector<uint32_t>> bands = recording.Bands(band_rows, size.height());
   for (int top = 0; top < size.height(); top += band_rows) {
     {
       TQtCanvas canvas(band, QPoint(0, top));
-      recording.Replay(canvas, top, top + band_rows - 1);
+      recording.Replay(canvas, bands[size_t(top / band_rows)], top, top + band_rows - 1);
     }
     const int rows = std::min(band_rows, size.height() - top) * scale;
     for (int y = 0; y < rows; ++y) {
