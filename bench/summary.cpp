@@ -345,6 +345,22 @@ std::optional<double> WorstDenseFrameSvg(const TResults& results) {
                     [&](const std::string& key) { return results.Figure("pathological_svg/bytes:frame/" + key); });
 }
 
+// kwo --export-png of the reference frame at 8192 x 8192 with those grids:
+// the worst of the median ratios per round (published as grid of 1 over
+// dense).
+std::optional<double> WorstDenseExport(const TResults& results) {
+  std::optional<double> worst;
+  for (const char* grid : {"points", "quadrillage"}) {
+    for (const char* step : {"0.001", "0.002", "0.005", "0.01"}) {
+      const std::string base = std::string("process/png8192_") + grid + "_";
+      std::optional<double> r = Median(results.RatioSpread(base + "1/" + base.substr(8) + step));
+      if (!r || *r <= 0) return std::nullopt;
+      worst = worst ? std::max(*worst, 1 / *r) : 1 / *r;
+    }
+  }
+  return worst;
+}
+
 // The worst ratio of the reference frame with a dense grid (steps of 0.001
 // and 0.01) to the same frame with a grid of 1, as the window paints them.
 std::optional<double> WorstDenseFrame(const TResults& results) {
@@ -421,16 +437,27 @@ void PrintGoals(const TResults& results, std::ostream& out) {
       << Verdict(Ratio(results.Ms("study/four_curves"), results.Ms("study/draw_curves")), 10.0) << '\n'
       << Pad("graduations of 1E-30 at most 3x those of 1", kWideLabel) << Verdict(WorstPathological(results), 3.0)
       << '\n'
-      << Pad("grids of 0.001 to 0.01 at most 3x those of 1", kWideLabel) << Verdict(WorstDenseDrawing(results), 3.0)
-      << '\n'
-      << Pad("their SVG at most 3x the size of those of 1", kWideLabel) << Verdict(WorstDenseSvg(results), 3.0)
-      << '\n'
-      << Pad("PNG export 8192x8192, dense grid / grid of 1 <= 3", kWideLabel) << Verdict(WorstDensePng(results), 3.0)
-      << '\n'
       << Pad("window frame, dense grid / grid of 1 <= 3", kWideLabel) << Verdict(WorstDenseFrame(results), 3.0)
       << '\n'
+      << Pad("kwo --export-png 8192x8192, dense / grid of 1 <= 3", kWideLabel)
+      << Verdict(WorstDenseExport(results), 3.0) << '\n'
       << Pad("frame SVG 8192x8192, dense grid / grid of 1 <= 3", kWideLabel)
       << Verdict(WorstDenseFrameSvg(results), 3.0) << '\n';
+}
+
+// The dense grids' worst ratios to grids of 1: those of the goals, and
+// those of the empty graph, whose grid of 1 costs next to nothing.
+void PrintDense(const TResults& results, std::ostream& out) {
+  out << "\nDense grids (0.001 to 0.01 over -8..8), the worst ratio to the grid of 1\n"
+      << Pad("window frame 1920x1080, drawing", kWideLabel) << Number(WorstDenseFrame(results), 10, 2) << '\n'
+      << Pad("kwo --export-png of the frame, 8192x8192", kWideLabel) << Number(WorstDenseExport(results), 10, 2)
+      << '\n'
+      << Pad("the frame's SVG, 8192x8192, size", kWideLabel) << Number(WorstDenseFrameSvg(results), 10, 2) << '\n'
+      << Pad("empty graph, drawing, 1920x1080 and 8192x8192", kWideLabel) << Number(WorstDenseDrawing(results), 10, 2)
+      << '\n'
+      << Pad("empty graph, PNG export in process, 8192x8192", kWideLabel) << Number(WorstDensePng(results), 10, 2)
+      << '\n'
+      << Pad("empty graph, SVG size, both sizes", kWideLabel) << Number(WorstDenseSvg(results), 10, 2) << '\n';
 }
 
 }  // namespace
@@ -442,6 +469,7 @@ void TSummaryReporter::PrintSummary(std::ostream& out) const {
   PrintCompile(results, out);
   PrintVariables(results, out);
   PrintDrawing(results, out);
+  PrintDense(results, out);
   PrintGoals(results, out);
   if (!errors_.empty()) out << "\nNot measured\n";
   for (const auto& [name, error] : errors_) out << Pad(name, kWideLabel) << error << '\n';
