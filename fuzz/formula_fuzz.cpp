@@ -27,6 +27,7 @@
 
 #include "arith/decimal.h"
 #include "engine_calls.h"
+#include "symbols.h"
 
 namespace {
 
@@ -111,12 +112,11 @@ TPoint EvaluatePoint(const TSlots& slots, FormulaHandle h, Real48 x) {
 }
 
 // EVALSERIE over the samples gives what the points gave one by one, the
-// last failure's text left pending. HASARD would draw other values.
+// last failure's text left pending. HASARD would draw other values, under
+// any spelling that the engine folds to it ("H\xe0SARD" too).
 void CheckSeries(FormulaHandle h, std::string_view text, const std::vector<Real48>& xs,
                  const std::vector<TPoint>& points) {
-  std::string folded(text);
-  for (char& c : folded) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  if (folded.find("HASARD") != std::string::npos) return;
+  if (zorvel::FoldText(text).find("HASARD") != std::string::npos) return;
   std::vector<::Real48> words, ys(xs.size());
   for (Real48 x : xs) words.push_back(fuzz::ToEngine(x));
   std::vector<ZBool> failed(xs.size(), 0xA5);
