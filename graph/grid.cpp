@@ -183,8 +183,8 @@ void TGraph::DrawLineGrid(int16_t color, TCanvas& canvas) {
   // On the rows of those cells, a dotted line across adds only its dots off
   // the cells' columns: they are filled as cells too, after the lines, and
   // only the pen goes to the end of such a line.
-  const TRuns across = DottedPixels(PixelX(*this, Xmin), PixelX(*this, Xmax));
-  const TRuns dots_off_cells = filled ? Without(across, column_runs) : TRuns();
+  const TRuns dots_off_cells =
+      filled ? Without(DottedPixels(PixelX(*this, Xmin), PixelX(*this, Xmax)), column_runs) : TRuns();
   std::vector<int> rows_of_cells;
   lines(Ymin, Ymax, Ygrad, Height, RowOf(*this), [&](Real48 y, int py) {
     if (filled && std::binary_search(dots.begin(), dots.end(), std::pair{py, py})) {
