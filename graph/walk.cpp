@@ -67,7 +67,10 @@ TRunningValues::TStretch TRunningValues::Starting(int64_t first, Real48 base, Re
 bool TRunningValues::Extend() {
   const TStretch& s = Stretches.back();
   Real48 v = Real48::FromExact(s.Base + double(s.Count - 1) * s.Rise);
-  if (Ended || !Advance(v, Step)) return !(Ended = true);
+  if (Ended || !Advance(v, Step)) {
+    Ended = true;
+    return false;
+  }
   Stretches.push_back(Starting(s.First + s.Count, v, Step));
   return true;
 }
